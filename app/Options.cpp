@@ -1,0 +1,156 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+namespace ragride {
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* value; // nullptr: the flag takes no value
+    const char* help;
+    std::function<std::string(Options&, const std::string&)> apply; // returns an error or ""
+};
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::string needCount(const std::string& flag, const std::string& text, long& out) {
+    if (!parseNumber(text, out) || out < 0)
+        return flag + " wants a whole number of 0 or more, not '" + text + "'";
+    return "";
+}
+
+const std::vector<Flag>& flags() {
+    static const std::vector<Flag> table = {
+        {"--help", nullptr, "show this help and exit",
+         [](Options& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+        {"--version", nullptr, "show the version and exit",
+         [](Options& o, const std::string&) {
+             o.version = true;
+             return std::string();
+         }},
+        {"--headless", nullptr, "no window and no audio device; fixed frame time of 1/60 s",
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--frames", "N", "stop after N frames",
+         [](Options& o, const std::string& v) {
+             long n = 0;
+             std::string err = needCount("--frames", v, n);
+             if (err.empty()) o.frames = n;
+             return err;
+         }},
+        {"--seconds", "S", "stop after S seconds of game time",
+         [](Options& o, const std::string& v) {
+             double s = 0;
+             if (!parseNumber(v, s) || !std::isfinite(s) || s < 0)
+                 return "--seconds wants a number of 0 or more, not '" + v + "'";
+             o.seconds = s;
+             return std::string();
+         }},
+        {"--scene", "N", "start in scene N (0 launch, 1 menu, 2 game; default 0)",
+         [](Options& o, const std::string& v) {
+             long n = 0;
+             std::string err = needCount("--scene", v, n);
+             if (err.empty()) o.scene = static_cast<int>(n);
+             return err;
+         }},
+        {"--prefs", "PATH", "use the preferences file at PATH",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--prefs wants a file path");
+             o.prefsPath = v;
+             return std::string();
+         }},
+        {"--assets", "DIR", "load the game's files from DIR",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--assets wants a folder");
+             o.assetsDir = v;
+             return std::string();
+         }},
+        {"--summary", "FILE", "write a JSON summary of the run to FILE",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--summary wants a file path");
+             o.summaryPath = v;
+             return std::string();
+         }},
+        {"--seed", "N", "seed the game's random numbers with N",
+         [](Options& o, const std::string& v) {
+             unsigned n = 0;
+             if (!parseNumber(v, n)) return "--seed wants a whole number of 0 or more, not '" + v + "'";
+             o.seed = n;
+             return std::string();
+         }},
+    };
+    return table;
+}
+
+} // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasInlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (auto& f : flags()) {
+            if (arg == f.name) flag = &f;
+        }
+        if (!flag) {
+            result.error = "unknown option '" + args[i] + "' (see --help)";
+            return result;
+        }
+        if (flag->value) {
+            if (!hasInlineValue) {
+                if (i + 1 >= args.size()) {
+                    result.error =
+                        std::string(flag->name) + " wants a value: " + flag->name + " " + flag->value;
+                    return result;
+                }
+                value = args[++i];
+            }
+        } else if (hasInlineValue) {
+            result.error = std::string(flag->name) + " takes no value";
+            return result;
+        }
+        if (std::string err = flag->apply(result.options, value); !err.empty()) {
+            result.error = err;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string usage() {
+    std::ostringstream out;
+    out << "usage: ragride [options]\n\nA ragdoll rides a vehicle through a level; every crash "
+           "scores.\n\noptions:\n";
+    for (auto& f : flags()) {
+        std::string left = std::string(f.name) + (f.value ? std::string(" ") + f.value : "");
+        out << "  " << left;
+        for (std::size_t pad = left.size(); pad < 18; ++pad)
+            out << ' ';
+        out << ' ' << f.help << '\n';
+    }
+    return out.str();
+}
+
+} // namespace ragride

@@ -1,0 +1,31 @@
+// The command line of the ragride executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ragride {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<long> frames;    // stop after this many frames
+    std::optional<double> seconds; // stop after this many game seconds
+    int scene = 0;
+    std::string prefsPath;   // empty: the default file in the user's data folder
+    std::string assetsDir;   // empty: the assets next to the executable or in the source tree
+    std::string summaryPath; // write a JSON summary of the run here
+    unsigned seed = 0;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // non-empty: a one-line message; the caller exits with 2
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+} // namespace ragride

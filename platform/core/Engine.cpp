@@ -1,0 +1,67 @@
+#include "platform/core/Engine.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+Engine::Engine(std::uint32_t seed) : random_(seed), scene_(std::make_unique<Scene>(*this, -1)) {}
+
+Engine::~Engine() {
+    shutdown();
+}
+
+void Engine::shutdown() {
+    if (!scene_) return;
+    auto kept = scene_->teardown();
+    for (auto& k : kept) {
+        // Kept objects end with the engine like everything else.
+        scene_->attachRoot(std::move(k));
+    }
+    scene_->keptOnLoad_.clear();
+    scene_->teardown();
+    sequences_.clear();
+    scene_.reset();
+}
+
+bool Engine::loadSceneNow(int index) {
+    pendingLoad_ = -1;
+    return replaceScene(index);
+}
+
+bool Engine::replaceScene(int index) {
+    auto kept = scene_ ? scene_->teardown() : std::vector<std::unique_ptr<SceneObject>>{};
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(*this, index);
+    for (auto& k : kept)
+        scene_->attachRoot(std::move(k));
+    bool built = builder_ ? builder_(*scene_, index) : false;
+    if (!built) log_.error("there is no scene " + std::to_string(index));
+    if (onSceneLoaded) onSceneLoaded(*scene_);
+    return built;
+}
+
+void Engine::beginFrame(float realFrameTime) {
+    time_.realFrameTime = realFrameTime < 0 ? 0 : realFrameTime;
+    time_.frameTime = time_.realFrameTime * time_.timeScale;
+    time_.time += time_.frameTime;
+    time_.realTime += time_.realFrameTime;
+    ++time_.frameCount;
+}
+
+void Engine::endFrame() {
+    scene_->countDownDelayedDestroys(time_.frameTime);
+    scene_->flushDestroys();
+    if (pendingLoad_ >= 0) {
+        int index = pendingLoad_;
+        pendingLoad_ = -1;
+        replaceScene(index);
+    }
+}
+
+void missingService(const char* name) {
+    throw std::logic_error(std::string("the engine has no service of type ") + name);
+}
+
+} // namespace platform

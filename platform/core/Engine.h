@@ -1,0 +1,103 @@
+// The engine's state that outlives a scene: time, the log, random numbers, the running timed
+// sequences, the services the subsystems provide, and the current scene with its loading by index.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class Engine : public SequenceClock {
+public:
+    // Fills a fresh scene with the content of the scene with that index. Returns false when there is
+    // no such scene.
+    using SceneBuilder = std::function<bool(Scene& scene, int index)>;
+
+    explicit Engine(std::uint32_t seed = 0);
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    SequenceRunner& sequences() { return sequences_; }
+    Scene& scene() { return *scene_; }
+
+    void setSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+    // Loads the scene at the end of this frame; the last request of a frame wins.
+    void loadScene(int index) { pendingLoad_ = index; }
+    // Replaces the scene now (start-up, tests). Returns false when the builder knows no such scene.
+    bool loadSceneNow(int index);
+    bool hasPendingLoad() const { return pendingLoad_ >= 0; }
+    // Called when a scene has been built, so subsystems can set their per-scene state.
+    std::function<void(Scene&)> onSceneLoaded;
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Services: subsystems the game reaches through the engine (store, input, audio, ...). The engine
+    // does not own them.
+    template <class T>
+    void provide(T& service) {
+        services_[std::type_index(typeid(T))] = &service;
+    }
+    template <class T>
+    void withdraw() {
+        services_.erase(std::type_index(typeid(T)));
+    }
+    template <class T>
+    T* find() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The service, which must have been provided.
+    template <class T>
+    T& get() const;
+
+    // Frame bookkeeping, called by the frame loop.
+    void beginFrame(float realFrameTime);
+    // Delayed destructions, destructions of this frame, then a requested scene load.
+    void endFrame();
+
+    double now() const override { return time_.time; }
+    long frame() const override { return time_.frameCount; }
+
+    // Ends the scene and every object in it, kept ones included. Subsystems that components reach
+    // from their destructors (physics, audio) must still exist when this runs.
+    void shutdown();
+
+private:
+    bool replaceScene(int index);
+
+    Time time_;
+    Log log_;
+    Random random_;
+    SequenceRunner sequences_{*this};
+    std::unique_ptr<Scene> scene_;
+    SceneBuilder builder_;
+    int pendingLoad_ = -1;
+    bool quit_ = false;
+    std::unordered_map<std::type_index, void*> services_;
+};
+
+[[noreturn]] void missingService(const char* name);
+
+template <class T>
+T& Engine::get() const {
+    T* s = find<T>();
+    if (!s) missingService(typeid(T).name());
+    return *s;
+}
+
+} // namespace platform

@@ -1,0 +1,360 @@
+// What the engine knows about a component type: its name, its fields by name and kind, its bound
+// operations, and its set-up priority. Every component class describes itself once, in a static
+// `describe`, and everything that reads or writes fields generically builds on that: scene files,
+// link remapping when a template is copied, state dumps.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Curve.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Component;
+class SceneObject;
+class TypeInfo;
+struct FieldInfo;
+
+// A link to a template: an object tree outside the scene that is copied on demand.
+class TemplateRef {
+public:
+    TemplateRef() = default;
+    TemplateRef(SceneObject* t) : ref_(t) {}
+    SceneObject* get() const { return ref_.get(); }
+    SceneObject* operator->() const { return ref_.get(); }
+    SceneObject& operator*() const { return *ref_.get(); }
+    explicit operator bool() const { return static_cast<bool>(ref_); }
+    bool operator==(const TemplateRef& o) const { return get() == o.get(); }
+
+private:
+    Ref<SceneObject> ref_;
+};
+
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Curve,
+    Object,
+    Template,
+    Component,
+    Enum,
+    Struct,
+    Array
+};
+
+const char* fieldKindName(FieldKind kind);
+
+// Named values of an enum field; specialise for each enum a field uses.
+template <class E>
+struct EnumNames;
+
+struct StructInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+};
+
+// Describes one C++ type a field can have, with type-erased access to its value.
+struct FieldType {
+    FieldKind kind = FieldKind::Bool;
+    std::string name; // "float", "Enemy", "array of Collider", ...
+
+    // Object and Template links.
+    SceneObject* (*getObject)(const void* field) = nullptr;
+    void (*setObject)(void* field, SceneObject* value) = nullptr;
+    // Component links: the target type's check and access.
+    bool (*accepts)(const Component* target) = nullptr;
+    Component* (*getComponent)(const void* field) = nullptr;
+    void (*setComponent)(void* field, Component* value) = nullptr;
+    // Enums.
+    std::vector<std::pair<std::string, int>> enumValues;
+    int (*getEnum)(const void* field) = nullptr;
+    void (*setEnum)(void* field, int value) = nullptr;
+    // Structs.
+    const StructInfo* structInfo = nullptr;
+    // Arrays.
+    const FieldType* element = nullptr;
+    std::size_t (*size)(const void* field) = nullptr;
+    void (*resize)(void* field, std::size_t n) = nullptr;
+    void* (*at)(void* field, std::size_t i) = nullptr;
+};
+
+struct FieldInfo {
+    std::string name;
+    const FieldType* type = nullptr;
+    // From a pointer to the owner (the exact described class) to the field.
+    std::function<void*(void* owner)> address;
+
+    template <class T>
+    T& as(void* owner) const {
+        return *static_cast<T*>(address(owner));
+    }
+};
+
+// The argument of a bound operation, as a control or an animation event passes it.
+using Argument = std::variant<std::monostate, int, float, bool, std::string>;
+enum class ArgumentKind { None, Int, Float, Bool, Text };
+const char* argumentKindName(ArgumentKind kind);
+
+struct OperationInfo {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::None;
+    std::function<void(Component& self, const Argument& arg)> call;
+};
+
+template <class T>
+const FieldType& fieldTypeOf();
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+    using Element = E;
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+template <class T>
+concept Describable = requires {
+    T::describe;
+};
+
+template <class T>
+std::string linkTargetName() {
+    if constexpr (requires { T::kTypeName; }) {
+        return std::string(T::kTypeName);
+    } else {
+        return "component";
+    }
+}
+
+template <class T>
+FieldType makeFieldType();
+
+} // namespace detail
+
+// Collects a type's fields and operations. Used by components and by plain structs alike.
+template <class T>
+class Describe {
+public:
+    explicit Describe(std::vector<FieldInfo>& fields, std::vector<OperationInfo>* ops = nullptr,
+                      int* priority = nullptr)
+        : fields_(fields), ops_(ops), priority_(priority) {}
+
+    template <class V, class Owner>
+    requires std::is_base_of_v<Owner, T> Describe& field(std::string name, V Owner::*member) {
+        fields_.push_back(FieldInfo{std::move(name), &fieldTypeOf<V>(), [member](void* owner) -> void* {
+                                        return &(static_cast<T*>(owner)->*member);
+                                    }});
+        return *this;
+    }
+
+    template <class Owner>
+    requires std::is_base_of_v<Owner, T> Describe& operation(std::string name, void (Owner::*fn)()) {
+        return addOperation(std::move(name), ArgumentKind::None,
+                            [fn](Component& self, const Argument&) { (cast(self).*fn)(); });
+    }
+    template <class Owner>
+    requires std::is_base_of_v<Owner, T> Describe& operation(std::string name, void (Owner::*fn)(int)) {
+        return addOperation(std::move(name), ArgumentKind::Int, [fn](Component& self, const Argument& a) {
+            (cast(self).*fn)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+        });
+    }
+    template <class Owner>
+    requires std::is_base_of_v<Owner, T> Describe& operation(std::string name, void (Owner::*fn)(float)) {
+        return addOperation(std::move(name), ArgumentKind::Float, [fn](Component& self, const Argument& a) {
+            (cast(self).*fn)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.0f);
+        });
+    }
+    template <class Owner>
+    requires std::is_base_of_v<Owner, T> Describe& operation(std::string name, void (Owner::*fn)(bool)) {
+        return addOperation(std::move(name), ArgumentKind::Bool, [fn](Component& self, const Argument& a) {
+            (cast(self).*fn)(std::holds_alternative<bool>(a) && std::get<bool>(a));
+        });
+    }
+    template <class Owner>
+    requires std::is_base_of_v<Owner, T> Describe& operation(std::string name,
+                                                             void (Owner::*fn)(const std::string&)) {
+        return addOperation(std::move(name), ArgumentKind::Text, [fn](Component& self, const Argument& a) {
+            static const std::string empty;
+            (cast(self).*fn)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+        });
+    }
+
+    // Lower runs first among the set-ups of one batch; the default is 0.
+    Describe& setUpPriority(int priority) {
+        if (priority_) *priority_ = priority;
+        return *this;
+    }
+
+private:
+    static T& cast(Component& c) { return static_cast<T&>(c); }
+
+    Describe& addOperation(std::string name, ArgumentKind kind,
+                           std::function<void(Component&, const Argument&)> call) {
+        if (ops_) ops_->push_back(OperationInfo{std::move(name), kind, std::move(call)});
+        return *this;
+    }
+
+    std::vector<FieldInfo>& fields_;
+    std::vector<OperationInfo>* ops_;
+    int* priority_;
+};
+
+// Everything the engine knows about one component class.
+class TypeInfo {
+public:
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    int setUpPriority = 0;
+    // Makes a fresh component with its constructor defaults; empty for abstract types.
+    std::function<std::unique_ptr<Component>()> create;
+    // From the base pointer to the exact class, as field addresses expect it.
+    void* (*self)(Component*) = nullptr;
+
+    const FieldInfo* field(std::string_view fieldName) const;
+    const OperationInfo* operation(std::string_view opName) const;
+
+    template <class T>
+    static const TypeInfo& of();
+};
+
+template <class T>
+const TypeInfo& TypeInfo::of() {
+    static const TypeInfo info = [] {
+        TypeInfo t;
+        t.name = std::string(T::kTypeName);
+        Describe<T> d(t.fields, &t.operations, &t.setUpPriority);
+        T::describe(d);
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        }
+        t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        return t;
+    }();
+    return info;
+}
+
+namespace detail {
+
+template <class T>
+FieldType makeFieldType() {
+    FieldType t;
+    if constexpr (std::is_same_v<T, bool>) {
+        t.kind = FieldKind::Bool;
+        t.name = "bool";
+    } else if constexpr (std::is_same_v<T, int>) {
+        t.kind = FieldKind::Int;
+        t.name = "int";
+    } else if constexpr (std::is_same_v<T, float>) {
+        t.kind = FieldKind::Float;
+        t.name = "float";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        t.kind = FieldKind::String;
+        t.name = "text";
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        t.kind = FieldKind::Vec2;
+        t.name = "vector2";
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        t.kind = FieldKind::Vec3;
+        t.name = "vector3";
+    } else if constexpr (std::is_same_v<T, Color>) {
+        t.kind = FieldKind::Color;
+        t.name = "colour";
+    } else if constexpr (std::is_same_v<T, Curve>) {
+        t.kind = FieldKind::Curve;
+        t.name = "curve";
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        t.kind = FieldKind::Template;
+        t.name = "template";
+        t.getObject = [](const void* f) { return static_cast<const TemplateRef*>(f)->get(); };
+        t.setObject = [](void* f, SceneObject* v) { *static_cast<TemplateRef*>(f) = TemplateRef(v); };
+    } else if constexpr (std::is_same_v<T, Ref<SceneObject>>) {
+        t.kind = FieldKind::Object;
+        t.name = "object";
+        t.getObject = [](const void* f) { return static_cast<const Ref<SceneObject>*>(f)->get(); };
+        t.setObject = [](void* f, SceneObject* v) { static_cast<Ref<SceneObject>*>(f)->reset(v); };
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        t.kind = FieldKind::Component;
+        t.name = linkTargetName<Target>();
+        t.accepts = [](const Component* c) {
+            return c == nullptr || dynamic_cast<const Target*>(c) != nullptr;
+        };
+        t.getComponent = [](const void* f) -> Component* { return static_cast<const T*>(f)->get(); };
+        t.setComponent = [](void* f, Component* v) {
+            static_cast<T*>(f)->reset(v ? dynamic_cast<Target*>(v) : nullptr);
+        };
+    } else if constexpr (std::is_enum_v<T>) {
+        t.kind = FieldKind::Enum;
+        t.name = "choice";
+        for (auto& [name, value] : EnumNames<T>::values) {
+            t.enumValues.emplace_back(std::string(name), static_cast<int>(value));
+        }
+        t.getEnum = [](const void* f) { return static_cast<int>(*static_cast<const T*>(f)); };
+        t.setEnum = [](void* f, int v) { *static_cast<T*>(f) = static_cast<T>(v); };
+    } else if constexpr (IsVector<T>::value) {
+        using E = typename IsVector<T>::Element;
+        t.kind = FieldKind::Array;
+        t.element = &fieldTypeOf<E>();
+        t.name = "array of " + t.element->name;
+        t.size = [](const void* f) { return static_cast<const T*>(f)->size(); };
+        t.resize = [](void* f, std::size_t n) { static_cast<T*>(f)->resize(n); };
+        t.at = [](void* f, std::size_t i) -> void* { return &(*static_cast<T*>(f))[i]; };
+    } else if constexpr (Describable<T>) {
+        static StructInfo info = [] {
+            StructInfo s;
+            s.name = std::string(T::kTypeName);
+            Describe<T> d(s.fields);
+            T::describe(d);
+            return s;
+        }();
+        t.kind = FieldKind::Struct;
+        t.name = info.name;
+        t.structInfo = &info;
+    } else {
+        static_assert(sizeof(T) == 0, "this type cannot be a described field");
+    }
+    return t;
+}
+
+} // namespace detail
+
+template <class T>
+const FieldType& fieldTypeOf() {
+    static const FieldType type = detail::makeFieldType<T>();
+    return type;
+}
+
+// One link slot found while walking a component's fields.
+struct LinkSlot {
+    const FieldType* type; // Object, Template or Component kind
+    void* field;
+};
+
+// Calls `visit` for every link (object, template, component), also inside arrays and structs.
+void forEachLink(Component& component, const std::function<void(const LinkSlot&)>& visit);
+
+} // namespace platform

@@ -1,0 +1,347 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+Scene::Scene(Engine& engine, int index) : engine_(engine), index_(index) {}
+
+Scene::~Scene() {
+    roots_.clear();
+}
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    return adopt(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+    if (!tree || tree->parent_ || tree->scene_)
+        throw std::logic_error("adopt: the object already has a place");
+    if (parent && parent->scene_ != this) throw std::logic_error("adopt: the parent is not in this scene");
+    SceneObject& object = *tree;
+    tree->setSceneRecursive(this);
+    if (parent) {
+        tree->parent_ = parent;
+        parent->children_.push_back(std::move(tree));
+    } else {
+        roots_.push_back(std::move(tree));
+    }
+    structureChanged();
+    if (object.activeInHierarchy()) activated(object);
+    return object;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
+    auto copy = original.clone();
+    return adopt(std::move(copy), parent);
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, float rotation,
+                                SceneObject* parent) {
+    auto copy = original.clone();
+    // Placed before adoption so that creation hooks already see the final pose.
+    copy->setLocalPosition(position);
+    Vec3 e = copy->localEulerAngles();
+    e.z = rotation;
+    copy->setLocalEulerAngles(e);
+    SceneObject& object = adopt(std::move(copy), nullptr);
+    if (parent) object.setParent(parent, true);
+    return object;
+}
+
+void Scene::destroy(SceneObject& object, float delay) {
+    if (object.scene_ != this || object.destroying_) return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<SceneObject>(&object), delay});
+        return;
+    }
+    pendingDestroy_.emplace_back(&object);
+}
+
+void Scene::destroy(Component& component) {
+    if (component.destroying_ || !component.object_ || component.object_->scene_ != this) return;
+    component.destroying_ = true;
+    pendingRemoval_.emplace_back(&component);
+    structureChanged();
+}
+
+void Scene::keepOnLoad(SceneObject& object) {
+    SceneObject& top = object.root();
+    if (!isKeptOnLoad(top)) keptOnLoad_.emplace_back(&top);
+}
+
+bool Scene::isKeptOnLoad(const SceneObject& object) const {
+    return std::any_of(keptOnLoad_.begin(), keptOnLoad_.end(), [&](auto& r) { return r.get() == &object; });
+}
+
+SceneObject* Scene::findByTag(std::string_view tag) const {
+    for (auto& r : roots_) {
+        SceneObject* found = nullptr;
+        walkActive(*r, [&](const SceneObject& o) {
+            if (!found && o.tag == tag) found = const_cast<SceneObject*>(&o);
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllByTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& r : roots_) {
+        walkActive(*r, [&](const SceneObject& o) {
+            if (o.tag == tag) out.push_back(const_cast<SceneObject*>(&o));
+        });
+    }
+    return out;
+}
+
+SceneObject* Scene::findByName(std::string_view name) const {
+    for (auto& r : roots_) {
+        SceneObject* found = nullptr;
+        walkActive(*r, [&](const SceneObject& o) {
+            if (!found && o.name == name) found = const_cast<SceneObject*>(&o);
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::findByPath(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view top = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (r->name != top || r->destroying_) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (SceneObject* found = r->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::allObjects() const {
+    std::vector<SceneObject*> out;
+    auto walk = [&](auto& self, SceneObject& o) -> void {
+        out.push_back(&o);
+        for (auto& c : o.children_)
+            self(self, *c);
+    };
+    for (auto& r : roots_)
+        walk(walk, *r);
+    return out;
+}
+
+void Scene::attachRoot(std::unique_ptr<SceneObject> object) {
+    object->setSceneRecursive(this);
+    keptOnLoad_.emplace_back(object.get());
+    roots_.push_back(std::move(object));
+    structureChanged();
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void Scene::activated(SceneObject& object) {
+    // Creation hooks may change the hierarchy (spawn, deactivate, destroy), so walk by index and
+    // re-check activity at every step.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy()) return;
+        Component& c = *object.components_[i];
+        if (c.destroying_) continue;
+        if (!c.created_) {
+            c.created_ = true;
+            c.onCreate();
+        }
+        if (c.enabled_ && !c.enableHooked_ && object.activeInHierarchy())
+            enable(c);
+        else if (!c.setUp_ && c.enabled_)
+            queueSetUp(c);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        if (!object.activeInHierarchy()) return;
+        SceneObject& child = *object.children_[i];
+        if (child.activeSelf_ && !child.destroying_) activated(child);
+    }
+}
+
+void Scene::deactivated(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.enableHooked_) disable(c);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        SceneObject& child = *object.children_[i];
+        if (child.activeSelf_) deactivated(child);
+    }
+}
+
+void Scene::componentAdded(Component& component) {
+    structureChanged();
+    SceneObject& object = *component.object_;
+    if (!object.activeInHierarchy()) return;
+    component.created_ = true;
+    component.onCreate();
+    if (component.enabled_ && !component.enableHooked_ && object.activeInHierarchy() &&
+        !component.destroying_)
+        enable(component);
+}
+
+void Scene::enable(Component& component) {
+    component.enableHooked_ = true;
+    component.onEnable();
+    if (!component.setUp_) queueSetUp(component);
+}
+
+void Scene::disable(Component& component) {
+    component.enableHooked_ = false;
+    component.onDisable();
+}
+
+void Scene::queueSetUp(Component& component) {
+    if (component.setUpQueued_ || component.setUp_) return;
+    component.setUpQueued_ = true;
+    pendingSetUp_.emplace_back(&component);
+}
+
+void Scene::runSetUps() {
+    // Set-ups may create more components; those are set up in a following batch of the same call.
+    while (!pendingSetUp_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingSetUp_);
+        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+            int pa = a ? a->type().setUpPriority : 0;
+            int pb = b ? b->type().setUpPriority : 0;
+            return pa < pb;
+        });
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->setUpQueued_ = false;
+            if (c->setUp_ || c->destroying_) continue;
+            // A disabled or inactive component is set up when it is next enabled.
+            if (!c->isActiveAndEnabled()) continue;
+            c->setUp_ = true;
+            c->onSetUp();
+        }
+    }
+}
+
+const std::vector<Component*>& Scene::hookList() {
+    if (hookListVersion_ != structureVersion_) {
+        hookList_.clear();
+        for (auto& r : roots_) {
+            walkActive(*r, [&](const SceneObject& o) {
+                for (auto& c : o.components_) {
+                    if (!c->destroying_) hookList_.push_back(c.get());
+                }
+            });
+        }
+        hookListVersion_ = structureVersion_;
+    }
+    return hookList_;
+}
+
+void Scene::runFixedStepHooks(float step) {
+    std::vector<Component*> list = hookList();
+    for (Component* c : list) {
+        if (c->setUp_ && c->isActiveAndEnabled()) c->onFixedStep(step);
+    }
+}
+
+void Scene::runFrameHooks(float frameTime) {
+    std::vector<Component*> list = hookList();
+    for (Component* c : list) {
+        if (c->setUp_ && c->isActiveAndEnabled()) c->onFrame(frameTime);
+    }
+}
+
+void Scene::countDownDelayedDestroys(float frameTime) {
+    for (auto& d : delayed_) {
+        d.remaining -= frameTime;
+        if (d.remaining <= 0 && d.object) destroy(*d.object, 0);
+    }
+    std::erase_if(delayed_, [](const DelayedDestroy& d) { return d.remaining <= 0 || !d.object; });
+}
+
+void Scene::endComponent(Component& component) {
+    if (component.enableHooked_) disable(component);
+    if (component.created_) {
+        component.created_ = false;
+        component.onDestroy();
+    }
+    component.stopSequences();
+}
+
+void Scene::endTree(SceneObject& object) {
+    object.destroying_ = true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        endComponent(*object.components_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        endTree(*object.children_[i]);
+}
+
+std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == &object; });
+        std::unique_ptr<SceneObject> out = std::move(*it);
+        siblings.erase(it);
+        out->parent_ = nullptr;
+        return out;
+    }
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& c) { return c.get() == &object; });
+    if (it == roots_.end()) return nullptr;
+    std::unique_ptr<SceneObject> out = std::move(*it);
+    roots_.erase(it);
+    return out;
+}
+
+void Scene::flushDestroys() {
+    // Destroy hooks may ask for more destruction; keep going until nothing is left.
+    while (!pendingDestroy_.empty() || !pendingRemoval_.empty()) {
+        std::vector<Ref<Component>> removals;
+        removals.swap(pendingRemoval_);
+        for (auto& ref : removals) {
+            Component* c = ref.get();
+            if (!c) continue;
+            endComponent(*c);
+            auto& list = c->object_->components_;
+            std::erase_if(list, [&](auto& p) { return p.get() == c; });
+        }
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(pendingDestroy_);
+        for (auto& ref : objects) {
+            SceneObject* o = ref.get();
+            if (!o || o->destroying_) continue;
+            endTree(*o);
+        }
+        for (auto& ref : objects) {
+            SceneObject* o = ref.get();
+            if (!o) continue;
+            std::unique_ptr<SceneObject> gone = detach(*o);
+            gone.reset();
+        }
+        structureChanged();
+    }
+}
+
+std::vector<std::unique_ptr<SceneObject>> Scene::teardown() {
+    std::vector<std::unique_ptr<SceneObject>> kept;
+    for (auto& r : roots_) {
+        if (!isKeptOnLoad(*r)) endTree(*r);
+    }
+    for (auto& r : roots_) {
+        if (isKeptOnLoad(*r)) kept.push_back(std::move(r));
+    }
+    roots_.clear();
+    pendingSetUp_.clear();
+    pendingDestroy_.clear();
+    pendingRemoval_.clear();
+    delayed_.clear();
+    for (auto& k : kept)
+        k->setSceneRecursive(nullptr);
+    structureChanged();
+    return kept;
+}
+
+} // namespace platform

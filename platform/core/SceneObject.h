@@ -1,0 +1,187 @@
+// A scene object: name, tag, layer, active flag, place in the hierarchy, transform and components.
+// An object outside any scene is a template (or a tree being built): its components get no hooks.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+
+class SceneObject : public Trackable {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    // Activity. Setting it runs creation, enable and disable hooks as the hierarchy's state changes.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Hierarchy.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject& child(std::size_t i) const { return *children_[i]; }
+    SceneObject& root();
+    const SceneObject& root() const;
+    bool isDescendantOf(const SceneObject& ancestor) const; // false for itself
+    // Follows a relative path of child names ("arm/hand"); "" is this object, ".." the parent.
+    SceneObject* find(std::string_view path);
+    // Names from the hierarchy's root down to this object, joined by "/".
+    std::string path() const;
+    // Makes `child` (which has no parent and no scene) the last child of this object.
+    SceneObject& addChild(std::unique_ptr<SceneObject> child);
+    SceneObject& createChild(std::string childName);
+    // Moves this object under `newParent` (nullptr: to the top of its scene). With keepWorld the world
+    // position, rotation and scale stay as they were.
+    void setParent(SceneObject* newParent, bool keepWorld = true);
+    // Index among its siblings (or among the scene's top-level objects).
+    std::size_t siblingIndex() const;
+
+    // Local transform, relative to the parent. Rotation is in degrees; z is the one that matters in 2D.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    float localRotation() const { return localEuler_.z; }
+    void setLocalRotation(float degrees) { localEuler_.z = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    // World transform.
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    float rotation() const; // degrees about z
+    void setRotation(float degrees);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 e);
+    Vec3 lossyScale() const;
+    Vec2 transformPoint(Vec2 local) const;
+    Vec2 inverseTransformPoint(Vec2 world) const;
+    Vec2 transformDirection(Vec2 local) const; // rotation only
+
+    // Components, in the order they were added.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* get() const;
+    template <class T>
+    std::vector<T*> getAll() const;
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    Component& addComponent(std::unique_ptr<Component> component);
+    // Components of type T on this object and its descendants, in hierarchy order (this object first,
+    // then depth first). Inactive descendants are skipped unless asked for.
+    template <class T>
+    std::vector<T*> componentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* componentInChildren(bool includeInactive = false) const;
+    // The first T on this object or its nearest ancestor that has one.
+    template <class T>
+    T* componentInParents() const;
+
+    Scene* scene() const { return scene_; }
+    bool isDestroying() const { return destroying_; }
+
+    // A deep copy outside any scene, with links into the copied tree pointing at the copies.
+    std::unique_ptr<SceneObject> clone() const;
+
+private:
+    friend class Scene;
+    friend class Component;
+
+    template <class T, class F>
+    void forEachInHierarchy(bool includeInactive, F&& f) const;
+    void setSceneRecursive(Scene* scene);
+    void markStructureChanged();
+    bool parentActiveInHierarchy() const { return parent_ ? parent_->activeInHierarchy() : true; }
+
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Vec3 localScale_{1, 1, 1};
+};
+
+} // namespace platform
+
+// Component must be complete for the templates below.
+#include "platform/core/Component.h"
+
+namespace platform {
+
+template <class T>
+T* SceneObject::get() const {
+    for (auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T, class... Args>
+T& SceneObject::add(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    addComponent(std::move(component));
+    return ref;
+}
+
+template <class T, class F>
+void SceneObject::forEachInHierarchy(bool includeInactive, F&& f) const {
+    if (!includeInactive && !activeSelf_) return;
+    for (auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) f(t);
+    }
+    for (auto& child : children_)
+        child->forEachInHierarchy<T>(includeInactive, f);
+}
+
+template <class T>
+std::vector<T*> SceneObject::componentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    forEachInHierarchy<T>(includeInactive, [&](T* t) { out.push_back(t); });
+    return out;
+}
+
+template <class T>
+T* SceneObject::componentInChildren(bool includeInactive) const {
+    auto all = componentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+template <class T>
+T* SceneObject::componentInParents() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (T* t = o->get<T>()) return t;
+    }
+    return nullptr;
+}
+
+} // namespace platform

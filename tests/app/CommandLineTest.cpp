@@ -1,0 +1,72 @@
+// Runs the real executable the way a player or CI does.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string out; // stdout and stderr together
+};
+
+Outcome ragride(const std::string& args) {
+    std::string cmd = std::string(RAGRIDE_BINARY) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    Outcome r{-1, ""};
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        r.out.append(buf.data(), n);
+    int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct CommandLine : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("ragride-cli-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string prefs() const { return "--prefs " + (dir / "p.db").string(); }
+};
+
+TEST_F(CommandLine, UnknownFlagExitsWithTwoAndOneClearLine) {
+    Outcome r = ragride("--bogus");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "ragride: unknown option '--bogus' (see --help)\n");
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+    Outcome help = ragride("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    Outcome version = ragride("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("ragride ", 0), 0u);
+}
+
+TEST_F(CommandLine, HeadlessRunStopsAtItsLimitAndWritesItsSummary) {
+    fs::path summary = dir / "s.json";
+    Outcome r = ragride("--headless --frames 30 " + prefs() + " --summary " + summary.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("frames=30"), std::string::npos) << r.out;
+    std::ifstream in(summary);
+    auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frames"], 30);
+    EXPECT_NEAR(j["gameSeconds"].get<double>(), 0.5, 1e-3);
+
+    Outcome bySeconds = ragride("--headless --seconds 1 " + prefs() + " --summary " + summary.string());
+    ASSERT_EQ(bySeconds.exitCode, 0) << bySeconds.out;
+    std::ifstream in2(summary);
+    EXPECT_EQ(nlohmann::json::parse(in2)["frames"], 60);
+}
+
+} // namespace

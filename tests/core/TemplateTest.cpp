@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TestGame.h"
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+class Link : public Behaviour<Link> {
+public:
+    static constexpr const char* kTypeName = "Link";
+    static void describe(Describe<Link>& d) {
+        d.field("target", &Link::target).field("partner", &Link::partner).field("many", &Link::many);
+        d.field("outside", &Link::outside).field("value", &Link::value);
+    }
+    Ref<SceneObject> target;
+    Ref<Link> partner;
+    std::vector<Ref<SceneObject>> many;
+    Ref<SceneObject> outside;
+    float value = 0;
+    int created = 0;
+    void onCreate() override { ++created; }
+};
+
+TEST(Templates, InstancesGetLinksIntoTheirOwnCopy) {
+    TestGame game;
+    SceneObject& world = game.scene().createObject("world");
+
+    auto tmpl = std::make_unique<SceneObject>("figure");
+    SceneObject& arm = tmpl->createChild("arm");
+    auto& rootLink = tmpl->add<Link>();
+    auto& armLink = arm.add<Link>();
+    rootLink.target = &arm;
+    rootLink.partner = &armLink;
+    rootLink.many = {Ref<SceneObject>(tmpl.get()), Ref<SceneObject>(&arm)};
+    rootLink.outside = &world;
+    rootLink.value = 2.5f;
+    EXPECT_EQ(rootLink.created, 0) << "templates get no hooks";
+
+    SceneObject& a = game.scene().instantiate(*tmpl, {1, 2, 0}, 30);
+    SceneObject& b = game.scene().instantiate(*tmpl);
+    auto* la = a.get<Link>();
+    auto* lb = b.get<Link>();
+    ASSERT_TRUE(la && lb);
+    EXPECT_EQ(la->created, 1);
+    EXPECT_EQ(la->target.get(), a.find("arm"));
+    EXPECT_EQ(la->partner.get(), a.find("arm")->get<Link>());
+    EXPECT_EQ(la->many[0].get(), &a);
+    EXPECT_EQ(la->many[1].get(), a.find("arm"));
+    EXPECT_EQ(lb->target.get(), b.find("arm"));
+    EXPECT_EQ(la->outside.get(), &world) << "links outside the template stay";
+    EXPECT_EQ(la->value, 2.5f);
+    EXPECT_EQ(a.position(), Vec3(1, 2, 0));
+    EXPECT_EQ(a.rotation(), 30);
+    EXPECT_EQ(rootLink.target.get(), &arm) << "the template itself is untouched";
+}
+
+TEST(Templates, LinksReadEmptyOnceTheTargetIsGone) {
+    TestGame game;
+    SceneObject& flame = game.scene().createObject("flame");
+    auto& holder = game.scene().createObject("bone").add<Link>();
+    holder.target = &flame;
+    game.scene().destroy(flame, 0.5f);
+    game.frames(20);
+    EXPECT_TRUE(holder.target);
+    game.frames(20);
+    EXPECT_FALSE(holder.target);
+    EXPECT_EQ(holder.target.get(), nullptr);
+}
+
+TEST(Reflection, DescribesFieldsOperationsAndPriority) {
+    const TypeInfo& t = TypeInfo::of<Link>();
+    EXPECT_EQ(t.name, "Link");
+    ASSERT_NE(t.field("many"), nullptr);
+    EXPECT_EQ(t.field("many")->type->kind, FieldKind::Array);
+    EXPECT_EQ(t.field("many")->type->element->kind, FieldKind::Object);
+    EXPECT_EQ(t.field("partner")->type->kind, FieldKind::Component);
+    EXPECT_EQ(t.field("partner")->type->name, "Link");
+    EXPECT_EQ(t.field("nope"), nullptr);
+    ASSERT_TRUE(t.create);
+    auto fresh = t.create();
+    EXPECT_EQ(&fresh->type(), &t);
+}
+
+} // namespace
