@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/OperationCall.h"
 #include "tests/support/TestGame.h"
 
 using namespace platform;
@@ -81,6 +82,54 @@ TEST(Reflection, DescribesFieldsOperationsAndPriority) {
     ASSERT_TRUE(t.create);
     auto fresh = t.create();
     EXPECT_EQ(&fresh->type(), &t);
+}
+
+} // namespace
+
+namespace {
+
+class Menu : public Behaviour<Menu> {
+public:
+    static constexpr const char* kTypeName = "Menu";
+    static void describe(Describe<Menu>& d) {
+        d.operation("NewGame", &Menu::NewGame)
+            .operation("Volume", &Menu::Volume)
+            .operation("Quit", &Menu::Quit);
+    }
+    int level = -1;
+    float volume = -1;
+    int quits = 0;
+    void NewGame(int l) { level = l; }
+    void Volume(float v) { volume = v; }
+    void Quit() { ++quits; }
+};
+
+TEST(OperationCalls, InvokeBoundOperationsWithTheirArgument) {
+    TestGame game;
+    SceneObject& menuObject = game.scene().createObject("menu");
+    auto& menu = menuObject.add<Menu>();
+    OperationCall newGame{Ref<SceneObject>(&menuObject), "Menu.NewGame", 2, 0, false, ""};
+    EXPECT_TRUE(newGame.invoke());
+    EXPECT_EQ(menu.level, 2);
+
+    OperationCall volume{Ref<SceneObject>(&menuObject), "Menu.Volume", 0, 0.25f, false, ""};
+    EXPECT_TRUE(volume.invoke(0.75f)) << "a slider passes its own value";
+    EXPECT_EQ(menu.volume, 0.75f);
+
+    OperationCall hide{Ref<SceneObject>(&menuObject), "SceneObject.SetActive", 0, 0, false, ""};
+    invokeAll({hide, OperationCall{Ref<SceneObject>(&menuObject), "Menu.Quit", 0, 0, false, ""}});
+    EXPECT_FALSE(menuObject.activeSelf());
+    EXPECT_EQ(menu.quits, 1);
+
+    EXPECT_FALSE((OperationCall{Ref<SceneObject>(&menuObject), "Menu.Nope", 0, 0, false, ""}.invoke()));
+    EXPECT_FALSE((OperationCall{Ref<SceneObject>(), "Menu.Quit", 0, 0, false, ""}.invoke()));
+    auto find = [](std::string_view n) -> const TypeInfo* {
+        return n == "Menu" ? &TypeInfo::of<Menu>() : nullptr;
+    };
+    EXPECT_EQ(OperationCall::check("Menu.NewGame", find), "");
+    EXPECT_NE(OperationCall::check("Menu.Nope", find), "");
+    EXPECT_NE(OperationCall::check("Other.NewGame", find), "");
+    EXPECT_NE(OperationCall::check("NewGame", find), "");
 }
 
 } // namespace
