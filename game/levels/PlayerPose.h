@@ -1,0 +1,24 @@
+// The rider's pose on a vehicle: one child object per pose, exactly one shown; the choice is stored.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace ragride {
+
+class PlayerPose : public platform::Behaviour<PlayerPose> {
+public:
+    static constexpr const char* kTypeName = "PlayerPose";
+    static void describe(platform::Describe<PlayerPose>& d);
+
+    std::vector<platform::Ref<platform::SceneObject>> _pose;
+    int curPose = 0;
+
+    void onEnable() override;
+    void ShowPose(int count);
+    void NextPose();
+    void BackPose();
+};
+
+} // namespace ragride

@@ -1,0 +1,49 @@
+#include "game/levels/TransportManager.h"
+
+#include <string>
+
+#include "game/levels/TemplateIndex.h"
+#include "game/scoring/Prefs.h"
+
+namespace ragride {
+
+void TransportManager::describe(platform::Describe<TransportManager>& d) {
+    d.field("transport", &TransportManager::transport)
+        .field("curCar", &TransportManager::curCar)
+        .field("curPlayer", &TransportManager::curPlayer)
+        .operation("AddCar", &TransportManager::AddCar)
+        .operation("AddCarPose", &TransportManager::AddCarPose);
+}
+
+void TransportManager::onCreate() {
+    if (prefs(*this).hasKey(keys::curPlayer)) curPlayer = prefs(*this).getInt(keys::curPlayer);
+    if (!curCar) AddCar(curPlayer);
+}
+
+void TransportManager::AddCar(int count) {
+    // The pose is reset before the new vehicle's pose selector reads it.
+    prefs(*this).setInt(keys::curPose, 0);
+    if (int built = build(count); built >= 0) curPlayer = built;
+}
+
+void TransportManager::AddCarPose(int count) {
+    build(count);
+}
+
+int TransportManager::build(int count) {
+    if (curCar) scene().destroy(curCar->root());
+    int index = validTemplateIndex(transport, count);
+    if (index < 0) {
+        log().info("TransportManager: there are no vehicle templates to build");
+        return -1;
+    }
+    if (index != count) {
+        log().info("TransportManager: there is no vehicle " + std::to_string(count) + "; building vehicle " +
+                   std::to_string(index));
+    }
+    curCar = &scene().instantiate(*transport[static_cast<std::size_t>(index)], {0, 0, 0});
+    prefs(*this).setInt(keys::curPlayer, index);
+    return index;
+}
+
+} // namespace ragride
