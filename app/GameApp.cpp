@@ -2,8 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 #include "app/Summary.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/store/DataFolder.h"
@@ -29,14 +34,26 @@ nlohmann::ordered_json makeSummary(const platform::Engine& engine, int scene, do
 
 int runGame(const Options& options) {
     auto started = std::chrono::steady_clock::now();
+    // Before the engine: the scene's sound sources stop their voices as the engine ends.
+    platform::AudioMixer mixer;
+    platform::AudioClipLibrary sounds;
     platform::Engine engine(options.seed);
     std::string prefsPath =
         options.prefsPath.empty() ? platform::defaultPreferencesPath().string() : options.prefsPath;
     platform::PreferencesStore store(prefsPath, engine.log());
     engine.provide(store);
 
+    sounds.addSynthesised(mixer.sampleRate());
+    if (!options.assetsDir.empty())
+        sounds.loadFolder(std::filesystem::path(options.assetsDir) / "sounds", engine.log());
+    std::unique_ptr<platform::AudioOutput> audio =
+        platform::openAudioOutput(mixer, options.headless, engine.log());
+    engine.provide(mixer);
+    engine.provide(sounds);
+
     engine.setSceneBuilder([](platform::Scene&, int index) { return index >= 0 && index <= 2; });
     platform::FrameLoop loop(engine);
+    loop.stages().afterFrame = [&] { audio->pump(engine.time().realFrameTime); };
     if (!engine.loadSceneNow(options.scene)) return 1;
 
     long frameLimit = options.frames.value_or(options.seconds ? -1 : kDefaultHeadlessFrames);

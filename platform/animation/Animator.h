@@ -1,0 +1,65 @@
+// The animation controller: plays one of its clips on the objects below it, on the scaled frame
+// time (slow motion slows it, pause stops it), looping or once as the clip says, and fires the
+// clip's events once per pass when the playhead reaches their times. Switching it off (`enabled`)
+// freezes the pose where it is; switching it on again carries on from there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimationBinding.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class Animator : public Behaviour<Animator> {
+public:
+    static constexpr const char* kTypeName = "Animator";
+    static void describe(Describe<Animator>& d);
+
+    std::vector<AnimationClip> clips;
+    std::string clip;         // the clip to play; "" = the first. Changing it switches clips.
+    float speed = 1;          // playing speed; 0 holds the pose (negative counts as 0)
+    bool playOnCreate = true; // starts `clip` before its first frame
+
+    Animator() = default;
+    // A copy takes the clips and settings, never the original's playhead or targets.
+    Animator(const Animator& o);
+
+    // Starts the named clip from its beginning (also the one already playing). Returns false, with a
+    // log line, when there is no such clip.
+    bool play(const std::string& name);
+    // Stops where it is; the pose stays.
+    void stop();
+    bool isPlaying() const { return playing_; }
+    // The clip playing or last played, or nullptr.
+    const AnimationClip* currentClip() const;
+    // Seconds into the current pass of the clip.
+    float playbackTime() const { return static_cast<float>(time_); }
+    // Completed passes of a looping clip since it started.
+    long passes() const { return passes_; }
+
+    void onSetUp() override;
+    void onFrame(float frameTime) override;
+
+private:
+    void playNamed(const std::string& name) { play(name); }
+    int indexOf(const std::string& name) const;
+    void start(int index);
+    void bindTracks();
+    void pose(double time);
+    void fireEvents(double from, double to, bool includeFrom);
+
+    int current_ = -1;
+    std::string playingName_; // what `clip` said when the current clip started
+    bool playing_ = false;
+    bool fresh_ = false; // nothing played yet since the start: an event at 0 fires
+    bool bound_ = false;
+    double time_ = 0;
+    long passes_ = 0;
+    unsigned long startCount_ = 0; // changes whenever a clip starts, so an event can tell
+    std::vector<AnimationBinding> bindings_;
+};
+
+} // namespace platform

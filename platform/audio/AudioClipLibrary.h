@@ -1,0 +1,40 @@
+// The game's sounds by name, so scene files and components can say "explosion" or "cry2". Holds the
+// clips synthesised at start-up and any WAV files of the assets' sound folder (a file replaces a
+// synthesised clip of the same name).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace platform {
+
+class Log;
+
+class AudioClipLibrary {
+public:
+    void add(std::shared_ptr<const AudioClip> clip);
+    void add(AudioClip clip) { add(std::make_shared<const AudioClip>(std::move(clip))); }
+    // Empty when there is no clip of that name.
+    std::shared_ptr<const AudioClip> find(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
+    std::vector<std::string> names() const;
+    std::size_t size() const { return clips_.size(); }
+
+    // Adds the built-in synthesised sounds (see AudioSynth.h) at the given sample rate.
+    void addSynthesised(int sampleRate);
+    // Adds every *.wav file of `folder` under its file name without the extension. A file that
+    // cannot be read is skipped with an error line; returns how many were loaded. A missing folder
+    // is not an error.
+    int loadFolder(const std::filesystem::path& folder, Log& log);
+
+private:
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+};
+
+} // namespace platform

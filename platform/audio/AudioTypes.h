@@ -1,0 +1,12 @@
+// The audio layer's component types, for the scene-file registry.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Reflection.h"
+
+namespace platform {
+
+std::vector<const TypeInfo*> audioComponentTypes();
+
+} // namespace platform
