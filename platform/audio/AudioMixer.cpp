@@ -206,8 +206,8 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
     };
 
     for (int f = 0; f < frames; ++f) {
-        v.gain = approach(v.gain, v.gainTarget, smoothing_);
-        v.step = approach(v.step, v.stepTarget, pitchSmoothing_);
+        if (v.gain != v.gainTarget) v.gain = approach(v.gain, v.gainTarget, smoothing_);
+        if (v.step != v.stepTarget) v.step = approach(v.step, v.stepTarget, pitchSmoothing_);
         float envelope = 1;
         if (v.state == Voice::State::Releasing) {
             if (v.releaseLeft <= 0) {
@@ -218,11 +218,21 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
         }
         float gain = v.gain * envelope;
         if (gain > 0) {
-            long i0 = static_cast<long>(std::floor(v.position));
+            long i0 = static_cast<long>(v.position);
             float t = static_cast<float>(v.position - static_cast<double>(i0));
-            float left = interpolate(at(i0 - 1, 0), at(i0, 0), at(i0 + 1, 0), at(i0 + 2, 0), t);
-            float right =
-                channels == 1 ? left : interpolate(at(i0 - 1, 1), at(i0, 1), at(i0 + 1, 1), at(i0 + 2, 1), t);
+            float left, right;
+            if (i0 >= 1 && i0 + 2 < n) { // away from the ends: nothing to wrap or pad
+                const float* p = data + (i0 - 1) * channels;
+                left = interpolate(p[0], p[channels], p[2 * channels], p[3 * channels], t);
+                right = channels == 1
+                            ? left
+                            : interpolate(p[1], p[channels + 1], p[2 * channels + 1], p[3 * channels + 1], t);
+            } else {
+                left = interpolate(at(i0 - 1, 0), at(i0, 0), at(i0 + 1, 0), at(i0 + 2, 0), t);
+                right = channels == 1
+                            ? left
+                            : interpolate(at(i0 - 1, 1), at(i0, 1), at(i0 + 1, 1), at(i0 + 2, 1), t);
+            }
             out[2 * f] += left * gain;
             out[2 * f + 1] += right * gain;
         }
