@@ -16,12 +16,14 @@ void Animator::describe(Describe<Animator>& d) {
     d.field("clips", &Animator::clips)
         .field("clip", &Animator::clip)
         .field("speed", &Animator::speed)
-        .field("playOnCreate", &Animator::playOnCreate);
+        .field("playOnCreate", &Animator::playOnCreate)
+        .field("timing", &Animator::timing);
     d.operation("Play", &Animator::playNamed).operation("Stop", &Animator::stop);
 }
 
 Animator::Animator(const Animator& o)
-    : Behaviour(o), clips(o.clips), clip(o.clip), speed(o.speed), playOnCreate(o.playOnCreate) {}
+    : Behaviour(o), clips(o.clips), clip(o.clip), speed(o.speed), playOnCreate(o.playOnCreate),
+      timing(o.timing) {}
 
 int Animator::indexOf(const std::string& name) const {
     if (name.empty()) return clips.empty() ? -1 : 0;
@@ -139,13 +141,21 @@ void Animator::onSetUp() {
 }
 
 void Animator::onFrame(float frameTime) {
+    if (timing == AnimatorTiming::Frame) advance(frameTime);
+}
+
+void Animator::onFixedStep(float step) {
+    if (timing == AnimatorTiming::FixedStep) advance(step);
+}
+
+void Animator::advance(float seconds) {
     if (clip != playingName_) start(indexOf(clip));
     if (!playing_) return;
     if (current_ >= static_cast<int>(clips.size())) {
         playing_ = false;
         return;
     }
-    double advance = std::max(0.0f, speed) * frameTime;
+    double advance = std::max(0.0f, speed) * seconds;
     if (!(advance > 0)) return;
     if (!bound_) bindTracks();
 

@@ -1,5 +1,5 @@
-// The animation controller: plays one of its clips on the objects below it, on the scaled frame
-// time (slow motion slows it, pause stops it), looping or once as the clip says, and fires the
+// The animation controller: plays one of its clips on the objects below it, on scaled time (slow
+// motion slows it, pause stops it), looping or once as the clip says, and fires the
 // clip's events once per pass when the playhead reaches their times. Switching it off (`enabled`)
 // freezes the pose where it is; switching it on again carries on from there.
 #pragma once
@@ -13,6 +13,16 @@
 
 namespace platform {
 
+// When the animator moves its objects: once per frame, or once per physics step, so that
+// kinematic bodies that follow the animated objects get a new pose for every step they take.
+enum class AnimatorTiming { Frame, FixedStep };
+
+template <>
+struct EnumNames<AnimatorTiming> {
+    static constexpr std::pair<const char*, AnimatorTiming> values[] = {
+        {"frame", AnimatorTiming::Frame}, {"fixedStep", AnimatorTiming::FixedStep}};
+};
+
 class Animator : public Behaviour<Animator> {
 public:
     static constexpr const char* kTypeName = "Animator";
@@ -22,6 +32,7 @@ public:
     std::string clip;         // the clip to play; "" = the first. Changing it switches clips.
     float speed = 1;          // playing speed; 0 holds the pose (negative counts as 0)
     bool playOnCreate = true; // starts `clip` before its first frame
+    AnimatorTiming timing = AnimatorTiming::Frame;
 
     Animator() = default;
     // A copy takes the clips and settings, never the original's playhead or targets.
@@ -42,9 +53,11 @@ public:
 
     void onSetUp() override;
     void onFrame(float frameTime) override;
+    void onFixedStep(float step) override;
 
 private:
     void playNamed(const std::string& name) { play(name); }
+    void advance(float seconds);
     int indexOf(const std::string& name) const;
     void start(int index);
     void bindTracks();

@@ -183,6 +183,20 @@ TEST_F(Animation, RunsOnScaledTime) {
     }
 }
 
+TEST_F(Animation, FixedStepTimingMovesWithThePhysicsSteps) {
+    Animator& a = animate(false);
+    a.timing = AnimatorTiming::FixedStep;
+    game.frames(1);
+    EXPECT_EQ(arm.localPosition().x, 0) << "no physics step in the first 1/60 s";
+    game.frames(29); // 25 steps of 0.02 s
+    EXPECT_NEAR(arm.localPosition().x, 1.0f, 1e-4);
+    // Slow motion as the game runs it: half the time scale, half the step.
+    game.time().setTimeScale(0.5f);
+    game.time().setFixedStep(0.01f);
+    game.frames(30);
+    EXPECT_NEAR(arm.localPosition().x, 1.5f, 1e-3);
+}
+
 TEST_F(Animation, SwitchingClipsByNameOrField) {
     Animator& a = animate(false);
     AnimationClip lift;
