@@ -1,0 +1,269 @@
+#include "platform/input/DeviceInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::optional<VirtualButton> buttonForKey(SDL_Scancode key) {
+    switch (key) {
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_D:
+        return VirtualButton::Jump;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_A:
+        return VirtualButton::Brake;
+    case SDL_SCANCODE_SPACE:
+        return VirtualButton::Boom;
+    case SDL_SCANCODE_T:
+        return VirtualButton::Turn;
+    case SDL_SCANCODE_C:
+        return VirtualButton::Create;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+        return VirtualButton::Fire1;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<VirtualButton> buttonForPad(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return VirtualButton::Jump;
+    case SDL_CONTROLLER_BUTTON_B:
+        return VirtualButton::Brake;
+    case SDL_CONTROLLER_BUTTON_X:
+        return VirtualButton::Boom;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return VirtualButton::Turn;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return VirtualButton::Create;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return VirtualButton::Fire1;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isEscapeKey(SDL_Scancode key) {
+    return key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK;
+}
+
+constexpr float kStickDeadZone = 0.25f;
+constexpr Sint16 kTriggerThreshold = 8000;
+
+struct PendingTouch {
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+    bool liftedEarly = false; // went up in the frame it went down: it ends in the next one
+};
+
+} // namespace
+
+struct DeviceInput::State {
+    std::array<int, kVirtualButtonCount> keyHolds{}; // keys and pad buttons holding each button
+    std::array<bool, kVirtualButtonCount> pressed{};
+    bool leftKey = false, rightKey = false;
+    bool escape = false;
+    float stickX = 0;
+    bool padLeft = false, padRight = false;
+    bool gasTrigger = false, brakeTrigger = false;
+    std::map<int, PendingTouch> touches; // by our touch id; the mouse is kMouseTouchId
+    std::map<SDL_FingerID, int> fingerIds;
+    int nextFingerId = 0;
+    Vec2 pointer;
+    float scaleX = 1, scaleY = 1;
+    float pixelWidth = 1280, pixelHeight = 720;
+    std::vector<SDL_GameController*> pads;
+
+    void holdChanged(VirtualButton b, bool down) {
+        int& n = keyHolds[static_cast<int>(b)];
+        if (down) {
+            if (n == 0) pressed[static_cast<int>(b)] = true;
+            ++n;
+        } else if (n > 0) {
+            --n;
+        }
+    }
+    void touchBegan(int id, Vec2 p) {
+        touches[id] = PendingTouch{p, TouchPhase::Began, false};
+    }
+    void touchMoved(int id, Vec2 p) {
+        if (auto it = touches.find(id); it != touches.end()) it->second.position = p;
+    }
+    void touchEnded(int id, Vec2 p) {
+        auto it = touches.find(id);
+        if (it == touches.end()) return;
+        it->second.position = p;
+        if (it->second.phase == TouchPhase::Began) {
+            it->second.liftedEarly = true;
+        } else {
+            it->second.phase = TouchPhase::Ended;
+        }
+    }
+    Vec2 mousePoint(int x, int y) const { return {x * scaleX, y * scaleY}; }
+    Vec2 fingerPoint(float x, float y) const { return {x * pixelWidth, y * pixelHeight}; }
+};
+
+DeviceInput::DeviceInput() : s_(std::make_unique<State>()) {}
+
+DeviceInput::~DeviceInput() {
+    for (auto* pad : s_->pads)
+        SDL_GameControllerClose(pad);
+}
+
+void DeviceInput::setScreen(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
+    if (windowWidth > 0 && windowHeight > 0) {
+        s_->scaleX = static_cast<float>(pixelWidth) / static_cast<float>(windowWidth);
+        s_->scaleY = static_cast<float>(pixelHeight) / static_cast<float>(windowHeight);
+    }
+    s_->pixelWidth = static_cast<float>(pixelWidth);
+    s_->pixelHeight = static_cast<float>(pixelHeight);
+}
+
+bool DeviceInput::handle(const SDL_Event& e) {
+    State& s = *s_;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) return true;
+        bool down = e.type == SDL_KEYDOWN;
+        SDL_Scancode key = e.key.keysym.scancode;
+        if (isEscapeKey(key)) {
+            if (down) s.escape = true;
+            return true;
+        }
+        if (key == SDL_SCANCODE_LEFT || key == SDL_SCANCODE_A) s.leftKey = down;
+        if (key == SDL_SCANCODE_RIGHT || key == SDL_SCANCODE_D) s.rightKey = down;
+        if (auto b = buttonForKey(key)) {
+            s.holdChanged(*b, down);
+            return true;
+        }
+        return false;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches come as their own events; SDL's mouse copies of them would count twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        s.pointer = s.mousePoint(e.button.x, e.button.y);
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            s.touchBegan(kMouseTouchId, s.pointer);
+        } else {
+            s.touchEnded(kMouseTouchId, s.pointer);
+        }
+        return true;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+        s.pointer = s.mousePoint(e.motion.x, e.motion.y);
+        s.touchMoved(kMouseTouchId, s.pointer);
+        return true;
+    case SDL_FINGERDOWN: {
+        int id = s.nextFingerId++;
+        s.fingerIds[e.tfinger.fingerId] = id;
+        s.touchBegan(id, s.fingerPoint(e.tfinger.x, e.tfinger.y));
+        return true;
+    }
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        auto it = s.fingerIds.find(e.tfinger.fingerId);
+        if (it == s.fingerIds.end()) return true;
+        Vec2 p = s.fingerPoint(e.tfinger.x, e.tfinger.y);
+        if (e.type == SDL_FINGERMOTION) {
+            s.touchMoved(it->second, p);
+        } else {
+            s.touchEnded(it->second, p);
+            s.fingerIds.erase(it);
+        }
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) s.pads.push_back(pad);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
+        if (pad) {
+            std::erase(s.pads, pad);
+            SDL_GameControllerClose(pad);
+        }
+        // Whatever it held is let go.
+        s.keyHolds.fill(0);
+        s.stickX = 0;
+        s.padLeft = s.padRight = s.gasTrigger = s.brakeTrigger = false;
+        return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        Uint8 b = e.cbutton.button;
+        if (b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_START) {
+            if (down) s.escape = true;
+        } else if (b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) {
+            s.padLeft = down;
+        } else if (b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+            s.padRight = down;
+        } else if (auto vb = buttonForPad(b)) {
+            s.holdChanged(*vb, down);
+        }
+        return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        float v = static_cast<float>(e.caxis.value) / 32767.0f;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            s.stickX = std::abs(v) < kStickDeadZone ? 0 : clamp(v, -1.0f, 1.0f);
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            bool down = e.caxis.value > kTriggerThreshold;
+            if (down != s.gasTrigger) s.holdChanged(VirtualButton::Jump, down);
+            s.gasTrigger = down;
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+            bool down = e.caxis.value > kTriggerThreshold;
+            if (down != s.brakeTrigger) s.holdChanged(VirtualButton::Brake, down);
+            s.brakeTrigger = down;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+InputFrame DeviceInput::next() {
+    State& s = *s_;
+    InputFrame f;
+    for (int i = 0; i < kVirtualButtonCount; ++i) {
+        f.held[i] = s.keyHolds[i] > 0;
+        f.pressed[i] = s.pressed[i];
+    }
+    s.pressed.fill(false);
+    float keys = (s.rightKey ? 1.0f : 0.0f) - (s.leftKey ? 1.0f : 0.0f);
+    float pad = (s.padRight ? 1.0f : 0.0f) - (s.padLeft ? 1.0f : 0.0f);
+    f.horizontal = clamp(keys + pad + s.stickX, -1.0f, 1.0f);
+    f.escape = std::exchange(s.escape, false);
+    f.pointer = s.pointer;
+
+    for (auto& [id, t] : s.touches)
+        f.touches.push_back(Touch{id, t.position, t.phase, false});
+    // Creating by key places at the mouse pointer, as a held touch there would.
+    if (f.isHeld(VirtualButton::Create) && f.touches.empty())
+        f.touches.push_back(Touch{kMouseTouchId, s.pointer, TouchPhase::Held, true});
+
+    for (auto it = s.touches.begin(); it != s.touches.end();) {
+        PendingTouch& t = it->second;
+        if (t.phase == TouchPhase::Ended) {
+            it = s.touches.erase(it);
+            continue;
+        }
+        t.phase = t.liftedEarly ? TouchPhase::Ended : TouchPhase::Held;
+        ++it;
+    }
+    return f;
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+Vec2 Camera::screenSize() const {
+    if (inScene()) {
+        if (auto* r = engine().find<Renderer>()) return r->screenSize();
+    }
+    return {1280, 720};
+}
+
+float Camera::aspect() const {
+    Vec2 s = screenSize();
+    return s.y > 0 ? s.x / s.y : 1;
+}
+
+Vec2 Camera::viewSize() const {
+    return {2 * halfHeight * aspect(), 2 * halfHeight};
+}
+
+Vec3 Camera::screenToWorld(Vec2 screen) const {
+    Vec2 size = screenSize();
+    Vec3 p = object().position();
+    float unitsPerPixel = size.y > 0 ? 2 * halfHeight / size.y : 0;
+    return {p.x + (screen.x - size.x / 2) * unitsPerPixel, p.y - (screen.y - size.y / 2) * unitsPerPixel,
+            p.z + nearPlane};
+}
+
+Vec2 Camera::worldToScreen(Vec2 world) const {
+    Vec2 size = screenSize();
+    Vec3 p = object().position();
+    float pixelsPerUnit = halfHeight > 0 ? size.y / (2 * halfHeight) : 0;
+    return {size.x / 2 + (world.x - p.x) * pixelsPerUnit, size.y / 2 - (world.y - p.y) * pixelsPerUnit};
+}
+
+Camera* Camera::main(const Scene& scene) {
+    for (SceneObject* o : scene.findAllByTag("MainCamera")) {
+        if (auto* c = o->get<Camera>(); c && c->enabled()) return c;
+    }
+    for (Camera* c : scene.findAll<Camera>()) {
+        if (c->enabled()) return c;
+    }
+    return nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,420 @@
+#include "platform/render/Canvas.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/render/SdlBackend.h"
+#include "platform/render/Shapes.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr long kUnusedFramesBeforeFree = 120;
+constexpr float kFeather = 0.5f; // half the width of the soft edge, in pixels
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Vertex toSdl(const Vertex& v) {
+    return SDL_Vertex{SDL_FPoint{v.position.x, v.position.y},
+                      SDL_Color{channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
+                      SDL_FPoint{v.uv.x, v.uv.y}};
+}
+
+Color transparent(Color c) {
+    return {c.r, c.g, c.b, 0};
+}
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    long lastUsed = 0;
+    bool failed = false;
+};
+
+void destroy(CachedTexture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+}
+
+} // namespace
+
+struct Canvas::Caches {
+    bool ttfStarted = false;
+    long frame = 0;
+    std::unordered_map<std::string, TTF_Font*> fonts; // "path|px"
+    std::unordered_map<std::string, bool> badFonts;   // paths that failed, logged once
+    std::unordered_map<std::string, CachedTexture> texts;
+    std::unordered_map<std::string, CachedTexture> pictures;
+    SDL_Texture* frameCopy = nullptr;
+    int frameCopyW = 0, frameCopyH = 0;
+    std::vector<SDL_Vertex> sdlVertices;
+
+    ~Caches() {
+        for (auto& [k, t] : texts)
+            destroy(t);
+        for (auto& [k, t] : pictures)
+            destroy(t);
+        if (frameCopy) SDL_DestroyTexture(frameCopy);
+        for (auto& [k, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        if (ttfStarted) TTF_Quit();
+    }
+};
+
+Canvas::Canvas(std::unique_ptr<Backend> backend, CanvasResources resources, Log& log)
+    : backend_(std::move(backend)), caches_(std::make_unique<Caches>()), resources_(std::move(resources)),
+      log_(log) {
+    if (TTF_Init() == 0) {
+        caches_->ttfStarted = true;
+    } else {
+        log_.error(std::string("text drawing is off: ") + TTF_GetError());
+    }
+    if (resources_.fontPath.empty()) resources_.fontPath = kDefaultFont;
+    if (resources_.boldFontPath.empty()) resources_.boldFontPath = kDefaultBoldFont;
+    SDL_SetRenderDrawBlendMode(backend_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+Canvas::~Canvas() {
+    caches_.reset(); // textures before their renderer
+}
+
+int Canvas::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend_->renderer, &w, &h);
+    return w;
+}
+
+int Canvas::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend_->renderer, &w, &h);
+    return h;
+}
+
+void Canvas::push(const Vertex* v, std::size_t nv, const int* idx, std::size_t ni) {
+    int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + nv);
+    for (std::size_t i = 0; i < ni; ++i)
+        indices_.push_back(base + idx[i]);
+    // Keep batches to a size every renderer takes in one go.
+    if (vertices_.size() > 60000) flush();
+}
+
+void Canvas::flush() {
+    if (indices_.empty()) {
+        vertices_.clear();
+        return;
+    }
+    auto& sv = caches_->sdlVertices;
+    sv.clear();
+    sv.reserve(vertices_.size());
+    for (auto& v : vertices_)
+        sv.push_back(toSdl(v));
+    SDL_RenderGeometry(backend_->renderer, nullptr, sv.data(), static_cast<int>(sv.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Canvas::clear(Color c) {
+    vertices_.clear();
+    indices_.clear();
+    SDL_SetRenderDrawColor(backend_->renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderClear(backend_->renderer);
+}
+
+void Canvas::fillGradient(Rect r, Color top, Color bottom) {
+    Vertex v[4] = {{{r.x, r.y}, top, {}},
+                   {{r.x + r.w, r.y}, top, {}},
+                   {{r.x + r.w, r.y + r.h}, bottom, {}},
+                   {{r.x, r.y + r.h}, bottom, {}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    push(v, 4, idx, 6);
+}
+
+void Canvas::fillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    // Indices that point nowhere are dropped rather than handed to the renderer.
+    int n = static_cast<int>(vertices.size());
+    std::vector<int> checked;
+    checked.reserve(indices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        checked.insert(checked.end(), {a, b, c});
+    }
+    push(vertices.data(), vertices.size(), checked.data(), checked.size());
+}
+
+void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
+    std::size_t n = pts.size();
+    if (n < 3 || color.a <= 0) return;
+    float area = signedArea(pts);
+    if (std::abs(area) < 1e-6f) return;
+    // Outward normals at the corners (screen y points down, so the winding sign flips them).
+    float outward = area > 0 ? -1.0f : 1.0f;
+    std::vector<Vertex> v;
+    v.reserve(2 * n);
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (Vec2 p : pts) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    // Shapes narrower than the soft edge are drawn hard, or they would vanish.
+    bool soft = std::min(maxX - minX, maxY - minY) > 4 * kFeather;
+    std::vector<Vec2> offsets(n);
+    if (soft) {
+        for (std::size_t i = 0; i < n; ++i) {
+            Vec2 prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
+            Vec2 e0 = (cur - prev).normalized(), e1 = (next - cur).normalized();
+            Vec2 n0 = Vec2{e0.y, -e0.x} * outward, n1 = Vec2{e1.y, -e1.x} * outward;
+            Vec2 m = (n0 + n1).normalized();
+            float cosHalf = m.dot(n1);
+            float miter = cosHalf > 0.34f ? 1.0f / cosHalf : 3.0f; // sharp corners do not spike
+            offsets[i] = m * (kFeather * miter);
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        v.push_back({pts[i] - offsets[i], color, {}});
+    std::vector<int> idx = isConvex(pts) ? std::vector<int>{} : triangulate(pts);
+    if (idx.empty()) {
+        for (std::size_t i = 1; i + 1 < n; ++i)
+            idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    }
+    if (soft) {
+        Color edge = transparent(color);
+        for (std::size_t i = 0; i < n; ++i)
+            v.push_back({pts[i] + offsets[i], edge, {}});
+        int ni = static_cast<int>(n);
+        for (int i = 0; i < ni; ++i) {
+            int j = (i + 1) % ni;
+            idx.insert(idx.end(), {i, j, ni + j, i, ni + j, ni + i});
+        }
+    }
+    push(v.data(), v.size(), idx.data(), idx.size());
+}
+
+void Canvas::fillRect(Rect r, Color color) {
+    fillPolygon({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, color);
+}
+
+void Canvas::fillCircle(Vec2 c, float radius, Color color) {
+    if (radius <= 0) return;
+    auto pts = ellipseOutline({radius, radius}, segmentsForRadius(radius));
+    for (auto& p : pts)
+        p += c;
+    fillPolygon(pts, color);
+}
+
+void Canvas::strokePolyline(const std::vector<Vec2>& pts, float width, Color color, bool closed) {
+    if (pts.empty() || width <= 0) return;
+    float r = width / 2;
+    std::size_t segments = closed ? pts.size() : pts.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        Vec2 d = b - a;
+        if (d.lengthSquared() < 1e-8f) continue;
+        Vec2 n = Vec2{-d.y, d.x}.normalized() * r;
+        fillPolygon({a + n, b + n, b - n, a - n}, color);
+    }
+    for (Vec2 p : pts)
+        fillCircle(p, r, color);
+}
+
+void Canvas::strokeRect(Rect r, float width, Color color) {
+    strokePolyline({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, width, color, true);
+}
+
+namespace {
+
+CachedTexture* loadPicture(std::unordered_map<std::string, CachedTexture>& cache, SDL_Renderer* renderer,
+                           const std::string& path, const std::string& folder, long frame, Log& log) {
+    auto [it, fresh] = cache.try_emplace(path);
+    CachedTexture& t = it->second;
+    t.lastUsed = frame;
+    if (fresh) {
+        std::filesystem::path file(path);
+        if (file.is_relative() && !folder.empty()) file = std::filesystem::path(folder) / file;
+        SDL_Surface* s = IMG_Load(file.string().c_str());
+        if (s) {
+            t.texture = SDL_CreateTextureFromSurface(renderer, s);
+            t.w = s->w, t.h = s->h;
+            SDL_FreeSurface(s);
+        }
+        if (!t.texture) {
+            t.failed = true;
+            log.error("cannot load the picture " + file.string() + ": " + IMG_GetError());
+        } else {
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return t.failed ? nullptr : &t;
+}
+
+} // namespace
+
+Vec2 Canvas::pictureSize(const std::string& path) {
+    CachedTexture* t =
+        loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder, caches_->frame, log_);
+    return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{};
+}
+
+bool Canvas::fillPicture(const std::string& path, const std::vector<Vec2>& pts, Rect uvRect, Color tint) {
+    CachedTexture* t =
+        loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder, caches_->frame, log_);
+    if (!t) return false;
+    if (pts.size() < 3 || uvRect.w == 0 || uvRect.h == 0) return true;
+    flush();
+    std::vector<SDL_Vertex> v;
+    for (Vec2 p : pts) {
+        Vertex vx{p, tint, {(p.x - uvRect.x) / uvRect.w, (p.y - uvRect.y) / uvRect.h}};
+        v.push_back(toSdl(vx));
+    }
+    std::vector<int> idx = isConvex(pts) ? std::vector<int>{} : triangulate(pts);
+    if (idx.empty()) {
+        for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
+            idx.insert(idx.end(), {0, i, i + 1});
+    }
+    SDL_RenderGeometry(backend_->renderer, t->texture, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    return true;
+}
+
+namespace {
+
+int horizontalOf(TextAlign a) {
+    return static_cast<int>(a) % 3; // 0 left, 1 centre, 2 right
+}
+int verticalOf(TextAlign a) {
+    return static_cast<int>(a) / 3; // 0 upper, 1 middle, 2 lower
+}
+
+} // namespace
+
+// A text rendered white into a texture, kept while it is drawn; colour is applied when drawing.
+static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, const std::string& fontPath,
+                                  int px, int wrap, int hAlign, std::string_view text, Log& log) {
+    std::string key = fontPath + '|' + std::to_string(px) + '|' + std::to_string(wrap) + '|' +
+                      std::to_string(hAlign) + '|' + std::string(text);
+    auto [it, fresh] = c.texts.try_emplace(key);
+    CachedTexture& t = it->second;
+    t.lastUsed = c.frame;
+    if (!fresh) return t.failed ? nullptr : &t;
+
+    std::string fontKey = fontPath + '|' + std::to_string(px);
+    TTF_Font*& font = c.fonts[fontKey];
+    if (!font && !c.badFonts.count(fontPath)) {
+        font = TTF_OpenFont(fontPath.c_str(), px);
+        if (!font) {
+            c.badFonts[fontPath] = true;
+            log.error("cannot open the font " + fontPath + ": " + TTF_GetError());
+        }
+    }
+    if (!font) {
+        t.failed = true;
+        return nullptr;
+    }
+    TTF_SetFontWrappedAlign(font, hAlign == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : hAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
+    std::string s(text);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    if (surface) {
+        t.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        t.w = surface->w, t.h = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    if (!t.texture) {
+        t.failed = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &t;
+}
+
+Vec2 Canvas::measureText(std::string_view text, const TextStyle& style, float wrapWidth) {
+    if (text.empty() || !caches_->ttfStarted) return {};
+    int px = clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
+    const std::string& font =
+        !style.fontPath.empty() ? style.fontPath : (style.bold ? resources_.boldFontPath : resources_.fontPath);
+    int wrap = style.wrap ? std::max(1, static_cast<int>(wrapWidth)) : 0;
+    CachedTexture* t =
+        textTexture(*caches_, backend_->renderer, font, px, wrap, horizontalOf(style.align), text, log_);
+    return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{};
+}
+
+void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
+    if (text.empty() || style.color.a <= 0 || !caches_->ttfStarted) return;
+    int px = clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
+    if (px < 2) return;
+    const std::string& font =
+        !style.fontPath.empty() ? style.fontPath : (style.bold ? resources_.boldFontPath : resources_.fontPath);
+    int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+    int h = horizontalOf(style.align), v = verticalOf(style.align);
+    CachedTexture* t = textTexture(*caches_, backend_->renderer, font, px, wrap, h, text, log_);
+    if (!t) return;
+    flush();
+    float w = static_cast<float>(t->w), hh = static_cast<float>(t->h);
+    float x = h == 0 ? box.x : h == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w;
+    float y = v == 0 ? box.y : v == 1 ? box.y + (box.h - hh) / 2 : box.y + box.h - hh;
+    SDL_FRect dst{std::round(x), std::round(y), w, hh};
+    SDL_SetTextureColorMod(t->texture, channel(style.color.r), channel(style.color.g), channel(style.color.b));
+    SDL_SetTextureAlphaMod(t->texture, channel(style.color.a));
+    SDL_RenderCopyF(backend_->renderer, t->texture, nullptr, &dst);
+}
+
+std::vector<std::uint32_t> Canvas::readPixels() {
+    flush();
+    int w = width(), h = height();
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (px.empty()) return px;
+    if (SDL_RenderReadPixels(backend_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
+        log_.error(std::string("cannot read the frame back: ") + SDL_GetError());
+        px.assign(px.size(), 0);
+    }
+    return px;
+}
+
+void Canvas::writePixels(const std::vector<std::uint32_t>& px) {
+    flush();
+    int w = width(), h = height();
+    if (px.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) || px.empty()) return;
+    Caches& c = *caches_;
+    if (!c.frameCopy || c.frameCopyW != w || c.frameCopyH != h) {
+        if (c.frameCopy) SDL_DestroyTexture(c.frameCopy);
+        c.frameCopy =
+            SDL_CreateTexture(backend_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        c.frameCopyW = w, c.frameCopyH = h;
+        if (!c.frameCopy) return;
+        SDL_SetTextureBlendMode(c.frameCopy, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(c.frameCopy, nullptr, px.data(), w * 4);
+    SDL_RenderCopy(backend_->renderer, c.frameCopy, nullptr, nullptr);
+}
+
+void Canvas::endFrame() {
+    flush();
+    Caches& c = *caches_;
+    ++c.frame;
+    for (auto* cache : {&c.texts, &c.pictures}) {
+        for (auto it = cache->begin(); it != cache->end();) {
+            if (c.frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
+                destroy(it->second);
+                it = cache->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+} // namespace platform

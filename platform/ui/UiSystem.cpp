@@ -1,0 +1,318 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Shapes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiRect.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+T* enabledOn(const SceneObject& o) {
+    T* t = o.get<T>();
+    return t && t->enabled() ? t : nullptr;
+}
+
+bool takesPointers(const SceneObject& o) {
+    if (enabledOn<Button>(o) || enabledOn<Slider>(o) || enabledOn<OnScreenButton>(o)) return true;
+    if (auto* i = enabledOn<Image>(o); i && i->raycastTarget) return true;
+    if (auto* t = enabledOn<Text>(o); t && t->raycastTarget) return true;
+    return false;
+}
+
+// The nearest object, from `o` up, that carries a control.
+SceneObject* controlObject(SceneObject* o) {
+    for (; o; o = o->parent()) {
+        if (enabledOn<Button>(*o) || enabledOn<Slider>(*o) || enabledOn<OnScreenButton>(*o)) return o;
+        if (o->get<UiCanvas>()) return nullptr;
+    }
+    return nullptr;
+}
+
+bool insideShape(const SceneObject& o, Rect r, Vec2 p) {
+    if (!r.contains(p)) return false;
+    auto* img = enabledOn<Image>(o);
+    if (!img || img->shape != ImageShape::Ellipse || r.w <= 0 || r.h <= 0) return true;
+    Vec2 d{(p.x - r.center().x) / (r.w / 2), (p.y - r.center().y) / (r.h / 2)};
+    return d.lengthSquared() <= 1;
+}
+
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+float handleDiameter(Rect r) {
+    return std::min(r.h, r.w / 2);
+}
+
+} // namespace
+
+void UiSystem::layout(Scene& scene) {
+    laid_.clear();
+    std::vector<UiCanvas*> canvases;
+    for (UiCanvas* c : scene.findAll<UiCanvas>()) {
+        if (!c->enabled()) continue;
+        bool nested = c->object().parent() && c->object().parent()->componentInParents<UiCanvas>();
+        if (!nested) canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (UiCanvas* c : canvases) {
+        float s = c->scaleFor(screen_);
+        Rect units{0, 0, screen_.x / s, screen_.y / s};
+        walk(c->object(), units, s, 0, -s, screen_.y, s, true);
+    }
+}
+
+void UiSystem::walk(SceneObject& o, Rect parent, float ax, float bx, float ay, float by, float pixelScale,
+                    bool isRoot) {
+    if (!o.activeSelf() || o.isDestroying()) return;
+    Rect rect = parent;
+    UiRect* ui = o.get<UiRect>();
+    if (ui && !isRoot) rect = ui->layout(parent);
+    Vec3 ls = o.localScale();
+    if (!isRoot && (ls.x != 1 || ls.y != 1)) {
+        // Scale about the pivot: the element and everything in it shrink towards that point.
+        Vec2 pv = ui ? ui->pivot : Vec2{0.5f, 0.5f};
+        Vec2 p{rect.x + rect.w * pv.x, rect.y + rect.h * pv.y};
+        bx += ax * p.x * (1 - ls.x);
+        by += ay * p.y * (1 - ls.y);
+        ax *= ls.x;
+        ay *= ls.y;
+        pixelScale *= std::abs(ls.y);
+    }
+    float x0 = ax * rect.x + bx, x1 = ax * (rect.x + rect.w) + bx;
+    float y0 = ay * (rect.y + rect.h) + by, y1 = ay * rect.y + by;
+    Rect screen{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    laid_.push_back({&o, screen, pixelScale});
+    if (ui) ui->screenRect_ = screen;
+    for (auto& child : o.children())
+        walk(*child, rect, ax, bx, ay, by, pixelScale, false);
+}
+
+const UiSystem::Laid* UiSystem::laidFor(const SceneObject* object) const {
+    for (auto& l : laid_)
+        if (l.object == object) return &l;
+    return nullptr;
+}
+
+SceneObject* UiSystem::hit(Vec2 p) const {
+    for (auto it = laid_.rbegin(); it != laid_.rend(); ++it) {
+        if (takesPointers(*it->object) && insideShape(*it->object, it->screen, p)) return it->object;
+    }
+    return nullptr;
+}
+
+void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
+    labels_.clear();
+    layout(scene);
+    for (auto& l : laid_) {
+        if (auto* b = l.object->get<OnScreenButton>()) b->held_ = false;
+    }
+    // Pointers that vanished without ending (the source was replaced) let go without a click.
+    std::erase_if(pointers_, [&](Pointer& p) {
+        bool present = std::any_of(frame.touches.begin(), frame.touches.end(),
+                                   [&](const Touch& t) { return t.id == p.id && !t.synthetic; });
+        if (!present && p.button) p.button->pointerUp(false);
+        return !present;
+    });
+
+    for (const Touch& t : frame.touches) {
+        if (t.synthetic) continue;
+        SceneObject* over = controlObject(hit(t.position));
+        auto state = std::find_if(pointers_.begin(), pointers_.end(), [&](auto& p) { return p.id == t.id; });
+        if (t.phase == TouchPhase::Began && state == pointers_.end()) {
+            Pointer p{t.id, {}, {}};
+            if (over) {
+                if (auto* s = enabledOn<Slider>(*over); s && s->interactable) {
+                    p.slider = s;
+                } else if (auto* b = enabledOn<Button>(*over); b && b->interactable) {
+                    p.button = b;
+                    b->pointerDown();
+                }
+            }
+            pointers_.push_back(p);
+            state = pointers_.end() - 1;
+        }
+        if (state != pointers_.end()) {
+            if (Slider* s = state->slider.get()) {
+                if (const Laid* l = laidFor(&s->object()))
+                    s->dragTo(t.position.x, l->screen.x, l->screen.w, handleDiameter(l->screen));
+            }
+            if (t.phase == TouchPhase::Ended) {
+                if (Button* b = state->button.get()) b->pointerUp(over == &b->object());
+                pointers_.erase(state);
+            }
+        }
+        if (t.phase == TouchPhase::Ended || !over) continue;
+        if (auto* osb = enabledOn<OnScreenButton>(*over)) {
+            auto vb = virtualButtonByName(osb->button);
+            if (vb) {
+                osb->held_ = true;
+                frame.hold(*vb);
+            } else if (std::find(unknownButtons_.begin(), unknownButtons_.end(), osb->button) ==
+                       unknownButtons_.end()) {
+                unknownButtons_.push_back(osb->button);
+                log_.error("on-screen button " + over->path() + " names no input button: '" + osb->button + "'");
+            }
+        }
+    }
+}
+
+void UiSystem::applyTints() {
+    for (auto& l : laid_) {
+        if (auto* img = l.object->get<Image>()) img->drawColor_ = img->color;
+    }
+    for (auto& l : laid_) {
+        if (auto* b = enabledOn<Button>(*l.object)) {
+            if (Image* img = b->target()) img->drawColor_ = times(img->color, b->tint());
+        }
+        if (auto* osb = enabledOn<OnScreenButton>(*l.object); osb && osb->held()) {
+            if (auto* img = l.object->get<Image>()) img->drawColor_ = osb->heldColor;
+        }
+    }
+}
+
+namespace {
+
+std::vector<Vec2> imageOutline(const Image& img, Rect r, float pixelScale) {
+    Vec2 c = r.center();
+    std::vector<Vec2> pts;
+    switch (img.shape) {
+    case ImageShape::Rectangle:
+        pts = boxOutline({r.w, r.h});
+        break;
+    case ImageShape::Rounded: {
+        float radius = img.cornerRadius * pixelScale;
+        pts = boxOutline({r.w, r.h}, radius, std::max(3, segmentsForRadius(radius) / 4));
+        break;
+    }
+    case ImageShape::Ellipse:
+        pts = ellipseOutline({r.w / 2, r.h / 2}, segmentsForRadius(std::max(r.w, r.h) / 2));
+        break;
+    }
+    for (auto& p : pts)
+        p += c;
+    return pts;
+}
+
+std::vector<Vec2> applyFill(const Image& img, std::vector<Vec2> pts, Rect r) {
+    float f = img.fillAmount;
+    if (img.fillMethod == FillMethod::None || f >= 1) return pts;
+    if (!(f > 0)) return {};
+    switch (img.fillMethod) {
+    case FillMethod::Horizontal:
+        return clipConvex(pts, {1, 0}, r.x + f * r.w);
+    case FillMethod::Vertical:
+        return clipConvex(pts, {0, -1}, -(r.y + r.h - f * r.h));
+    case FillMethod::Radial:
+        // On screen y points down, so a growing angle turns clockwise; -90 degrees is the top.
+        return sector(pts, r.center(), -90, 360 * f);
+    case FillMethod::None:
+        break;
+    }
+    return pts;
+}
+
+Rect fitted(Rect r, Vec2 picture) {
+    if (picture.x <= 0 || picture.y <= 0 || r.w <= 0 || r.h <= 0) return r;
+    float s = std::min(r.w / picture.x, r.h / picture.y);
+    Vec2 size = picture * s;
+    return {r.x + (r.w - size.x) / 2, r.y + (r.h - size.y) / 2, size.x, size.y};
+}
+
+void drawImage(const Image& img, Rect r, float pixelScale, Canvas& canvas) {
+    Color c = img.drawColor();
+    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    if (!img.picture.empty() && img.preserveAspect) r = fitted(r, canvas.pictureSize(img.picture));
+    std::vector<Vec2> pts = applyFill(img, imageOutline(img, r, pixelScale), r);
+    if (pts.size() < 3) return;
+    if (!img.picture.empty()) {
+        canvas.fillPicture(img.picture, pts, r, c);
+    } else {
+        canvas.fillPolygon(pts, c);
+    }
+}
+
+void drawSlider(const Slider& s, Rect r, Canvas& canvas) {
+    float d = handleDiameter(r);
+    if (d <= 0) return;
+    float trackH = std::max(d * 0.3f, 2.0f);
+    float left = r.x + d / 2, width = r.w - d;
+    float cy = r.y + r.h / 2;
+    float x = left + width * s.normalizedValue();
+    auto bar = [&](float x0, float x1, Color c) {
+        if (x1 - x0 < 1) return;
+        auto pts = boxOutline({x1 - x0, trackH}, trackH / 2, 4);
+        for (auto& p : pts)
+            p += Vec2{(x0 + x1) / 2, cy};
+        canvas.fillPolygon(pts, c);
+    };
+    float alpha = s.interactable ? 1.0f : 0.5f;
+    Color track = s.trackColor, fill = s.fillColor, handle = s.handleColor;
+    track.a *= alpha, fill.a *= alpha, handle.a *= alpha;
+    bar(left, left + width, track);
+    bar(left, x, fill);
+    canvas.fillCircle({x, cy + 1.5f}, d / 2, Color{0, 0, 0, 0.25f * alpha});
+    canvas.fillCircle({x, cy}, d / 2 - 1, handle);
+}
+
+void drawText(const Text& t, Rect r, float pixelScale, Canvas& canvas) {
+    if (t.text.empty()) return;
+    TextStyle style;
+    style.pixelSize = t.fontSize * pixelScale;
+    style.bold = t.bold;
+    style.align = t.alignment;
+    style.wrap = t.wrap;
+    style.fontPath = t.font;
+    if (t.shadowColor.a > 0) {
+        style.color = t.shadowColor;
+        Rect shadow{r.x + t.shadowOffset.x * pixelScale, r.y - t.shadowOffset.y * pixelScale, r.w, r.h};
+        canvas.drawText(t.text, shadow, style);
+    }
+    style.color = t.color;
+    canvas.drawText(t.text, r, style);
+}
+
+} // namespace
+
+void UiSystem::drawElement(const Laid& l, Canvas& canvas) {
+    if (auto* img = enabledOn<Image>(*l.object)) drawImage(*img, l.screen, l.pixelScale, canvas);
+    if (auto* s = enabledOn<Slider>(*l.object)) drawSlider(*s, l.screen, canvas);
+    if (auto* t = enabledOn<Text>(*l.object)) drawText(*t, l.screen, l.pixelScale, canvas);
+}
+
+void UiSystem::draw(Scene& scene, Canvas& canvas) {
+    screen_ = {static_cast<float>(canvas.width()), static_cast<float>(canvas.height())};
+    layout(scene);
+    applyTints();
+    for (auto& l : laid_)
+        drawElement(l, canvas);
+    for (auto& label : labels_)
+        canvas.drawText(label.text, label.rect, label.style);
+}
+
+TextStyle UiSystem::defaultLabelStyle() {
+    TextStyle s;
+    s.pixelSize = 16;
+    s.color = {1, 1, 1, 1};
+    s.align = TextAlign::UpperLeft;
+    return s;
+}
+
+void UiSystem::label(Rect rect, std::string text, TextStyle style) {
+    labels_.push_back({rect, std::move(text), std::move(style)});
+}
+
+} // namespace platform

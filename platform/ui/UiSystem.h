@@ -1,0 +1,73 @@
+// Runs the user interface: lays out every canvas on the screen, turns the frame's touches and mouse
+// into presses, releases and clicks of the topmost control under them (and holds of on-screen
+// buttons' named inputs), and draws the canvases. It also draws immediate labels: texts a component
+// asks for during a frame, shown in that frame only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/input/InputFrame.h"
+#include "platform/render/Canvas.h"
+
+namespace platform {
+
+class Button;
+class Log;
+class Scene;
+class SceneObject;
+class Slider;
+
+class UiSystem {
+public:
+    explicit UiSystem(Log& log) : log_(log) {}
+
+    void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+    Vec2 screenSize() const { return screen_; }
+
+    // The input stage: routes the touches of `frame` to the controls and adds the holds of the
+    // on-screen buttons to it. Touches marked synthetic are left alone.
+    void handleInput(Scene& scene, InputFrame& frame);
+    void draw(Scene& scene, Canvas& canvas);
+
+    // A text drawn at `rect` (screen pixels) in this frame only.
+    void label(Rect rect, std::string text, TextStyle style = defaultLabelStyle());
+    static TextStyle defaultLabelStyle();
+
+    // The topmost element that takes pointers at a screen point, as last laid out; null for none.
+    SceneObject* hit(Vec2 screen) const;
+    // Lays the scene's canvases out now (the input stage and drawing do it themselves).
+    void layout(Scene& scene);
+
+private:
+    struct Laid {
+        SceneObject* object;
+        Rect screen;
+        float pixelScale; // screen pixels per reference unit, with the scales of the object and above
+    };
+    struct Pointer {
+        int id;
+        Ref<Button> button;
+        Ref<Slider> slider;
+    };
+    struct Label {
+        Rect rect;
+        std::string text;
+        TextStyle style;
+    };
+    void walk(SceneObject& object, Rect parent, float ax, float bx, float ay, float by, float pixelScale,
+              bool isRoot);
+    void applyTints();
+    void drawElement(const Laid& laid, Canvas& canvas);
+    const Laid* laidFor(const SceneObject* object) const;
+
+    Log& log_;
+    Vec2 screen_{1280, 720};
+    std::vector<Laid> laid_;
+    std::vector<Pointer> pointers_;
+    std::vector<Label> labels_;
+    std::vector<std::string> unknownButtons_;
+};
+
+} // namespace platform
