@@ -1,16 +1,20 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
+#include "app/Sandbox.h"
 #include "app/Summary.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/Presentation.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PreferencesStore.h"
 
@@ -18,8 +22,13 @@ namespace ragride {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr long kDefaultHeadlessFrames = 600; // a headless run with no limit still ends
+// A window's frame time is measured, but a stall (a dragged window, a breakpoint) must not arrive
+// as one huge step.
+constexpr float kMaxWindowFrameTime = 0.1f;
 
 nlohmann::ordered_json makeSummary(const platform::Engine& engine, int scene, double wallSeconds) {
     nlohmann::ordered_json s;
@@ -30,10 +39,31 @@ nlohmann::ordered_json makeSummary(const platform::Engine& engine, int scene, do
     return s;
 }
 
+platform::PresentationSettings presentationFor(const Options& options) {
+    using Output = platform::PresentationSettings::Output;
+    platform::PresentationSettings s;
+    // Headless runs draw only when a screenshot asks for pixels.
+    s.output = !options.headless                ? Output::Window
+               : options.screenshotPath.empty() ? Output::None
+                                                : Output::Offscreen;
+    s.resources.fontPath = options.fontPath;
+    s.resources.boldFontPath = options.fontPath;
+    s.resources.picturesFolder = options.assetsDir;
+    s.screenshotFolder = platform::userDataFolder() / "screenshots";
+    return s;
+}
+
+// Keeps a window from spinning faster than the display when vsync is not in effect.
+void pace(Clock::time_point frameStart, int refreshRate) {
+    auto target = std::chrono::duration<double>(1.0 / std::max(refreshRate, 30));
+    auto spent = Clock::now() - frameStart;
+    if (spent < target * 0.9) std::this_thread::sleep_for(target - spent);
+}
+
 } // namespace
 
 int runGame(const Options& options) {
-    auto started = std::chrono::steady_clock::now();
+    auto started = Clock::now();
     // Before the engine: the scene's sound sources stop their voices as the engine ends.
     platform::AudioMixer mixer;
     platform::AudioClipLibrary sounds;
@@ -51,21 +81,55 @@ int runGame(const Options& options) {
     engine.provide(mixer);
     engine.provide(sounds);
 
-    engine.setSceneBuilder([](platform::Scene&, int index) { return index >= 0 && index <= 2; });
     platform::FrameLoop loop(engine);
     loop.stages().afterFrame = [&] { audio->pump(engine.time().realFrameTime); };
+    std::string error;
+    auto presentation = platform::Presentation::create(engine, loop, presentationFor(options), error);
+    if (!presentation) {
+        std::fprintf(stderr, "ragride: %s (use --headless to run without a display)\n", error.c_str());
+        return 1;
+    }
+    platform::Renderer* renderer = presentation->renderer();
+    bool windowed = renderer && renderer->windowed();
+
+    engine.setSceneBuilder([](platform::Scene& scene, int index) {
+        if (index < 0 || index > 2) return false;
+        buildSandbox(scene);
+        return true;
+    });
     if (!engine.loadSceneNow(options.scene)) return 1;
 
-    long frameLimit = options.frames.value_or(options.seconds ? -1 : kDefaultHeadlessFrames);
+    long frameLimit = options.frames.value_or(options.seconds || windowed ? -1 : kDefaultHeadlessFrames);
+    float frameTime = windowed ? 1.0f / static_cast<float>(renderer->refreshRate()) : kHeadlessFrameTime;
+    auto frameStart = Clock::now();
     while (!engine.quitRequested()) {
         if (frameLimit >= 0 && engine.time().frameCount >= frameLimit) break;
         if (options.seconds && engine.time().time >= *options.seconds) break;
-        loop.runFrame(kHeadlessFrameTime);
+        loop.runFrame(frameTime);
+        if (windowed) {
+            pace(frameStart, renderer->refreshRate());
+            auto now = Clock::now();
+            frameTime = std::min(std::chrono::duration<float>(now - frameStart).count(), kMaxWindowFrameTime);
+            frameStart = now;
+        }
     }
 
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    int exitCode = 0;
+    if (!options.screenshotPath.empty() && renderer) {
+        // Drawing reads the state and never changes it, so drawing the last frame again shows it as
+        // it was when the run ended.
+        renderer->draw(engine.scene(), engine.time().interpolation());
+        if (std::string err = renderer->saveScreenshot(options.screenshotPath); !err.empty()) {
+            std::fprintf(stderr, "ragride: %s\n", err.c_str());
+            exitCode = 1;
+        }
+        renderer->present();
+    }
+
+    double wall = std::chrono::duration<double>(Clock::now() - started).count();
     auto summary = makeSummary(engine, engine.scene().index(), wall);
     engine.shutdown();
+    presentation.reset();
     if (!options.summaryPath.empty()) {
         if (std::string err = writeSummary(options.summaryPath, summary); !err.empty()) {
             std::fprintf(stderr, "ragride: %s\n", err.c_str());
@@ -73,7 +137,7 @@ int runGame(const Options& options) {
         }
     }
     if (options.headless) std::printf("ragride: %s\n", summaryLine(summary).c_str());
-    return 0;
+    return exitCode;
 }
 
 } // namespace ragride

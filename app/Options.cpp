@@ -93,6 +93,18 @@ const std::vector<Flag>& flags() {
              o.seed = n;
              return std::string();
          }},
+        {"--screenshot", "FILE", "save a PNG of the last frame to FILE",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--screenshot wants a file path");
+             o.screenshotPath = v;
+             return std::string();
+         }},
+        {"--font", "FILE", "draw texts in the font FILE (TrueType) instead of DejaVu Sans",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--font wants a font file");
+             o.fontPath = v;
+             return std::string();
+         }},
     };
     return table;
 }

@@ -18,6 +18,8 @@ struct Options {
     std::string assetsDir;   // empty: the assets next to the executable or in the source tree
     std::string summaryPath; // write a JSON summary of the run here
     unsigned seed = 0;
+    std::string screenshotPath; // save a PNG of the last frame here
+    std::string fontPath;       // draw texts in this font instead of DejaVu Sans
 };
 
 struct ParseResult {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -93,9 +93,7 @@ struct DeviceInput::State {
             --n;
         }
     }
-    void touchBegan(int id, Vec2 p) {
-        touches[id] = PendingTouch{p, TouchPhase::Began, false};
-    }
+    void touchBegan(int id, Vec2 p) { touches[id] = PendingTouch{p, TouchPhase::Began, false}; }
     void touchMoved(int id, Vec2 p) {
         if (auto it = touches.find(id); it != touches.end()) it->second.position = p;
     }

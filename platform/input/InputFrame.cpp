@@ -3,7 +3,7 @@
 namespace platform {
 
 namespace {
-constexpr std::array<const char*, kVirtualButtonCount> kNames = {"Jump", "Brake", "Boom",
+constexpr std::array<const char*, kVirtualButtonCount> kNames = {"Jump", "Brake",  "Boom",
                                                                  "Turn", "Create", "Fire1"};
 }
 

@@ -23,7 +23,7 @@ enum class TouchPhase { Began, Held, Ended };
 
 struct Touch {
     int id = 0;
-    Vec2 position;  // screen pixels, origin at the top left, y down
+    Vec2 position; // screen pixels, origin at the top left, y down
     TouchPhase phase = TouchPhase::Began;
     bool synthetic = false; // stands in for a touch (a key held with the mouse up); not a UI pointer
 

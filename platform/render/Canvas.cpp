@@ -25,9 +25,10 @@ Uint8 channel(float v) {
 }
 
 SDL_Vertex toSdl(const Vertex& v) {
-    return SDL_Vertex{SDL_FPoint{v.position.x, v.position.y},
-                      SDL_Color{channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
-                      SDL_FPoint{v.uv.x, v.uv.y}};
+    return SDL_Vertex{
+        SDL_FPoint{v.position.x, v.position.y},
+        SDL_Color{channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
+        SDL_FPoint{v.uv.x, v.uv.y}};
 }
 
 Color transparent(Color c) {
@@ -230,7 +231,8 @@ void Canvas::strokePolyline(const std::vector<Vec2>& pts, float width, Color col
 }
 
 void Canvas::strokeRect(Rect r, float width, Color color) {
-    strokePolyline({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, width, color, true);
+    strokePolyline({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, width, color,
+                   true);
 }
 
 namespace {
@@ -262,14 +264,14 @@ CachedTexture* loadPicture(std::unordered_map<std::string, CachedTexture>& cache
 } // namespace
 
 Vec2 Canvas::pictureSize(const std::string& path) {
-    CachedTexture* t =
-        loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder, caches_->frame, log_);
+    CachedTexture* t = loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder,
+                                   caches_->frame, log_);
     return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{};
 }
 
 bool Canvas::fillPicture(const std::string& path, const std::vector<Vec2>& pts, Rect uvRect, Color tint) {
-    CachedTexture* t =
-        loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder, caches_->frame, log_);
+    CachedTexture* t = loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder,
+                                   caches_->frame, log_);
     if (!t) return false;
     if (pts.size() < 3 || uvRect.w == 0 || uvRect.h == 0) return true;
     flush();
@@ -326,8 +328,8 @@ static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, con
                                   : hAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                 : TTF_WRAPPED_ALIGN_RIGHT);
     std::string s(text);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrap));
     if (surface) {
         t.texture = SDL_CreateTextureFromSurface(renderer, surface);
         t.w = surface->w, t.h = surface->h;
@@ -344,8 +346,9 @@ static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, con
 Vec2 Canvas::measureText(std::string_view text, const TextStyle& style, float wrapWidth) {
     if (text.empty() || !caches_->ttfStarted) return {};
     int px = clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
-    const std::string& font =
-        !style.fontPath.empty() ? style.fontPath : (style.bold ? resources_.boldFontPath : resources_.fontPath);
+    const std::string& font = !style.fontPath.empty()
+                                  ? style.fontPath
+                                  : (style.bold ? resources_.boldFontPath : resources_.fontPath);
     int wrap = style.wrap ? std::max(1, static_cast<int>(wrapWidth)) : 0;
     CachedTexture* t =
         textTexture(*caches_, backend_->renderer, font, px, wrap, horizontalOf(style.align), text, log_);
@@ -356,8 +359,9 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
     if (text.empty() || style.color.a <= 0 || !caches_->ttfStarted) return;
     int px = clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
     if (px < 2) return;
-    const std::string& font =
-        !style.fontPath.empty() ? style.fontPath : (style.bold ? resources_.boldFontPath : resources_.fontPath);
+    const std::string& font = !style.fontPath.empty()
+                                  ? style.fontPath
+                                  : (style.bold ? resources_.boldFontPath : resources_.fontPath);
     int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
     int h = horizontalOf(style.align), v = verticalOf(style.align);
     CachedTexture* t = textTexture(*caches_, backend_->renderer, font, px, wrap, h, text, log_);
@@ -367,7 +371,8 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
     float x = h == 0 ? box.x : h == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w;
     float y = v == 0 ? box.y : v == 1 ? box.y + (box.h - hh) / 2 : box.y + box.h - hh;
     SDL_FRect dst{std::round(x), std::round(y), w, hh};
-    SDL_SetTextureColorMod(t->texture, channel(style.color.r), channel(style.color.g), channel(style.color.b));
+    SDL_SetTextureColorMod(t->texture, channel(style.color.r), channel(style.color.g),
+                           channel(style.color.b));
     SDL_SetTextureAlphaMod(t->texture, channel(style.color.a));
     SDL_RenderCopyF(backend_->renderer, t->texture, nullptr, &dst);
 }
@@ -391,8 +396,8 @@ void Canvas::writePixels(const std::vector<std::uint32_t>& px) {
     Caches& c = *caches_;
     if (!c.frameCopy || c.frameCopyW != w || c.frameCopyH != h) {
         if (c.frameCopy) SDL_DestroyTexture(c.frameCopy);
-        c.frameCopy =
-            SDL_CreateTexture(backend_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        c.frameCopy = SDL_CreateTexture(backend_->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, w, h);
         c.frameCopyW = w, c.frameCopyH = h;
         if (!c.frameCopy) return;
         SDL_SetTextureBlendMode(c.frameCopy, SDL_BLENDMODE_NONE);

@@ -45,8 +45,8 @@ struct TextStyle {
     bool bold = false;
     Color color{0, 0, 0, 1};
     TextAlign align = TextAlign::MiddleCenter;
-    bool wrap = false;     // break lines at the box's width (lines always break at "\n")
-    std::string fontPath;  // empty: the game's font
+    bool wrap = false;    // break lines at the box's width (lines always break at "\n")
+    std::string fontPath; // empty: the game's font
 };
 
 // Where texts and pictures come from. The font paths may be empty: the DejaVu fonts of the system.

@@ -12,7 +12,8 @@ std::string Mesh::check() const {
                    std::to_string(vertices.size()) + " vertices";
     }
     if (!colors.empty() && colors.size() != vertices.size())
-        return std::to_string(colors.size()) + " colours for " + std::to_string(vertices.size()) + " vertices";
+        return std::to_string(colors.size()) + " colours for " + std::to_string(vertices.size()) +
+               " vertices";
     return "";
 }
 

@@ -46,17 +46,17 @@ public:
     }
 
     int burst = 12;
-    float rate = 0;         // particles per second while playing
-    float duration = 0;     // seconds of emitting at `rate`; 0 for as long as it plays
-    float speed = 4;        // world units per second
+    float rate = 0;              // particles per second while playing
+    float duration = 0;          // seconds of emitting at `rate`; 0 for as long as it plays
+    float speed = 4;             // world units per second
     float speedVariation = 0.4f; // each particle's speed and lifetime vary by up to this fraction
-    float direction = 90;   // degrees from the object's +x axis, turned with the object
-    float spread = 360;     // degrees of the cone around `direction`
-    float gravity = 9.81f;  // world units per second squared, downwards
-    float lifetime = 0.8f;  // seconds
+    float direction = 90;        // degrees from the object's +x axis, turned with the object
+    float spread = 360;          // degrees of the cone around `direction`
+    float gravity = 9.81f;       // world units per second squared, downwards
+    float lifetime = 0.8f;       // seconds
     Color color{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
-    float size = 0.25f;     // world units
+    float size = 0.25f; // world units
     float endSize = 0.1f;
     SpriteShape shape = SpriteShape::Circle; // circle or box
     int sortingOrder = 20;

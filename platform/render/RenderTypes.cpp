@@ -12,9 +12,9 @@
 namespace platform {
 
 std::vector<const TypeInfo*> renderComponentTypes() {
-    return {&TypeInfo::of<Camera>(),       &TypeInfo::of<Sprite>(),       &TypeInfo::of<LineRenderer>(),
-            &TypeInfo::of<Mesh>(),         &TypeInfo::of<MeshRenderer>(), &TypeInfo::of<ParticleEmitter>(),
-            &TypeInfo::of<Vignette>(),     &TypeInfo::of<Greyscale>()};
+    return {&TypeInfo::of<Camera>(),   &TypeInfo::of<Sprite>(),       &TypeInfo::of<LineRenderer>(),
+            &TypeInfo::of<Mesh>(),     &TypeInfo::of<MeshRenderer>(), &TypeInfo::of<ParticleEmitter>(),
+            &TypeInfo::of<Vignette>(), &TypeInfo::of<Greyscale>()};
 }
 
 } // namespace platform

@@ -98,8 +98,9 @@ Renderer::~Renderer() {
     if (hadWindow) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<Renderer> Renderer::openWindow(const WindowSettings& settings, const CanvasResources& resources,
-                                               Log& log, std::string& error) {
+std::unique_ptr<Renderer> Renderer::openWindow(const WindowSettings& settings,
+                                               const CanvasResources& resources, Log& log,
+                                               std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the display: ") + SDL_GetError();
         return nullptr;
@@ -131,8 +132,8 @@ std::unique_ptr<Renderer> Renderer::openWindow(const WindowSettings& settings, c
     return std::unique_ptr<Renderer>(new Renderer(std::move(canvas), log));
 }
 
-std::unique_ptr<Renderer> Renderer::offscreen(int width, int height, const CanvasResources& resources, Log& log,
-                                              std::string& error) {
+std::unique_ptr<Renderer> Renderer::offscreen(int width, int height, const CanvasResources& resources,
+                                              Log& log, std::string& error) {
     // Drawing into a surface needs no display, so headless runs work without one.
     auto backend = std::make_unique<Canvas::Backend>();
     backend->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
@@ -245,7 +246,7 @@ void drawMesh(Canvas& canvas, const Renderer::Frame& f, const MeshRenderer& r, c
     if (!mesh || mesh->vertices.empty() || mesh->triangles.size() < 3) return;
     bool perVertex = mesh->colors.size() == mesh->vertices.size();
     float minX = mesh->vertices[0].x, maxX = minX, minY = mesh->vertices[0].y, maxY = minY;
-    for (Vec2 v : mesh->vertices) {
+    for (const Vec3& v : mesh->vertices) {
         minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
         minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
     }
@@ -268,7 +269,7 @@ void drawMesh(Canvas& canvas, const Renderer::Frame& f, const MeshRenderer& r, c
         Vec2 move = shift + Vec2{tileWidth * static_cast<float>(tile), 0};
         for (std::size_t i = 0; i < verts.size(); ++i) {
             Color c = perVertex ? times(mesh->colors[i], r.color) : r.color;
-            verts[i] = {f.view(pose.apply(mesh->vertices[i]) + move), c, {}};
+            verts[i] = {f.view(pose.apply(mesh->vertices[i].xy()) + move), c, {}};
         }
         canvas.fillTriangles(verts, mesh->triangles);
     }

@@ -30,10 +30,11 @@ struct WindowSettings {
 class Renderer {
 public:
     // Returns null with `error` set when no window can be opened.
-    static std::unique_ptr<Renderer> openWindow(const WindowSettings& settings, const CanvasResources& resources,
-                                                Log& log, std::string& error);
-    static std::unique_ptr<Renderer> offscreen(int width, int height, const CanvasResources& resources, Log& log,
-                                               std::string& error);
+    static std::unique_ptr<Renderer> openWindow(const WindowSettings& settings,
+                                                const CanvasResources& resources, Log& log,
+                                                std::string& error);
+    static std::unique_ptr<Renderer> offscreen(int width, int height, const CanvasResources& resources,
+                                               Log& log, std::string& error);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -20,7 +20,8 @@ std::vector<Vec2> boxOutline(Vec2 size, float cornerRadius, int segmentsPerCorne
     for (int c = 0; c < 4; ++c) {
         float start = -90.0f + 90.0f * static_cast<float>(c);
         for (int i = 0; i <= segmentsPerCorner; ++i) {
-            float a = (start + 90.0f * static_cast<float>(i) / static_cast<float>(segmentsPerCorner)) * kDegToRad;
+            float a =
+                (start + 90.0f * static_cast<float>(i) / static_cast<float>(segmentsPerCorner)) * kDegToRad;
             out.push_back(centers[c] + Vec2{std::cos(a), std::sin(a)} * r);
         }
     }
@@ -50,7 +51,8 @@ std::vector<Vec2> capsuleOutline(Vec2 size, int segmentsPerEnd) {
         float start = upright ? (end == 0 ? 0.0f : 180.0f) : (end == 0 ? -90.0f : 90.0f);
         Vec2 c = upright ? Vec2{0, end == 0 ? half : -half} : Vec2{end == 0 ? half : -half, 0};
         for (int i = 0; i <= segmentsPerEnd; ++i) {
-            float a = (start + 180.0f * static_cast<float>(i) / static_cast<float>(segmentsPerEnd)) * kDegToRad;
+            float a =
+                (start + 180.0f * static_cast<float>(i) / static_cast<float>(segmentsPerEnd)) * kDegToRad;
             out.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
         }
     }
@@ -101,7 +103,8 @@ float wrapRadians(float a) {
 
 } // namespace
 
-std::vector<Vec2> sector(const std::vector<Vec2>& polygon, Vec2 center, float startDegrees, float sweepDegrees) {
+std::vector<Vec2> sector(const std::vector<Vec2>& polygon, Vec2 center, float startDegrees,
+                         float sweepDegrees) {
     if (std::abs(sweepDegrees) >= 360) return polygon;
     std::vector<Vec2> out{center};
     if (polygon.size() < 3 || sweepDegrees == 0) return out;
@@ -148,7 +151,7 @@ std::vector<int> triangulate(const std::vector<Vec2>& polygon) {
     auto at = [&](int i) { return polygon[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)])]; };
     auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
         float d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         return !(neg && pos);
     };
     // Ear clipping; a polygon that tangles itself ends with a fan of what is left.
@@ -165,8 +168,9 @@ std::vector<int> triangulate(const std::vector<Vec2>& polygon) {
                 blocked = inside(at(j), a, b, c);
             }
             if (blocked) continue;
-            out.insert(out.end(), {idx[static_cast<std::size_t>((i + m - 1) % m)],
-                                   idx[static_cast<std::size_t>(i)], idx[static_cast<std::size_t>((i + 1) % m)]});
+            out.insert(out.end(),
+                       {idx[static_cast<std::size_t>((i + m - 1) % m)], idx[static_cast<std::size_t>(i)],
+                        idx[static_cast<std::size_t>((i + 1) % m)]});
             idx.erase(idx.begin() + i);
             clipped = true;
             break;

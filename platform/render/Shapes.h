@@ -23,7 +23,8 @@ std::vector<Vec2> clipConvex(const std::vector<Vec2>& polygon, Vec2 normal, floa
 // The part of a polygon that is star-shaped around `center` (every convex one is) swept from
 // `startDegrees` by `sweepDegrees` (positive is counter-clockwise), as an outline whose first point
 // is the centre; a full turn is the polygon itself.
-std::vector<Vec2> sector(const std::vector<Vec2>& polygon, Vec2 center, float startDegrees, float sweepDegrees);
+std::vector<Vec2> sector(const std::vector<Vec2>& polygon, Vec2 center, float startDegrees,
+                         float sweepDegrees);
 // Triangles of a simple polygon (either winding), as index triples; empty for fewer than 3 points.
 std::vector<int> triangulate(const std::vector<Vec2>& polygon);
 bool isConvex(const std::vector<Vec2>& polygon);

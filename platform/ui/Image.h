@@ -14,8 +14,9 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 template <>
 struct EnumNames<ImageShape> {
-    static constexpr std::pair<const char*, ImageShape> values[] = {
-        {"rectangle", ImageShape::Rectangle}, {"rounded", ImageShape::Rounded}, {"ellipse", ImageShape::Ellipse}};
+    static constexpr std::pair<const char*, ImageShape> values[] = {{"rectangle", ImageShape::Rectangle},
+                                                                    {"rounded", ImageShape::Rounded},
+                                                                    {"ellipse", ImageShape::Ellipse}};
 };
 template <>
 struct EnumNames<FillMethod> {

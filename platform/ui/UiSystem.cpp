@@ -164,7 +164,8 @@ void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
             } else if (std::find(unknownButtons_.begin(), unknownButtons_.end(), osb->button) ==
                        unknownButtons_.end()) {
                 unknownButtons_.push_back(osb->button);
-                log_.error("on-screen button " + over->path() + " names no input button: '" + osb->button + "'");
+                log_.error("on-screen button " + over->path() + " names no input button: '" + osb->button +
+                           "'");
             }
         }
     }

@@ -56,7 +56,11 @@ TEST(Render, SpritesLandOnThePixelsTheCameraMapsThemTo) {
     };
     // Each sprite sits at world (12, 5): pixel (392, 180).
     std::vector<Probe> cases = {
-        {SpriteShape::Box, {2, 2}, 0, {{392, 180}, {358, 146}, {426, 214}}, {{352, 180}, {392, 140}, {432, 220}}},
+        {SpriteShape::Box,
+         {2, 2},
+         0,
+         {{392, 180}, {358, 146}, {426, 214}},
+         {{352, 180}, {392, 140}, {432, 220}}},
         {SpriteShape::Box, {4, 1}, 90, {{392, 110}, {392, 250}}, {{340, 180}, {444, 180}}},
         {SpriteShape::Circle, {2, 2}, 0, {{392, 180}, {392, 147}}, {{360, 148}, {424, 212}}},
         {SpriteShape::Capsule, {1, 3}, 0, {{392, 130}, {392, 230}}, {{374, 128}, {410, 232}}},
@@ -236,7 +240,8 @@ TEST(Render, ScreenshotsArePngFilesAndABadPathIsAnError) {
     PresentedGame game;
     addCamera(game.scene());
     game.draw();
-    auto file = std::filesystem::temp_directory_path() / ("ragride-shot-" + std::to_string(::getpid()) + ".png");
+    auto file =
+        std::filesystem::temp_directory_path() / ("ragride-shot-" + std::to_string(::getpid()) + ".png");
     game.renderer().draw(game.scene(), 1);
     ASSERT_EQ(game.renderer().saveScreenshot(file), "");
     std::ifstream in(file, std::ios::binary);

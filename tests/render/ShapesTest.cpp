@@ -29,7 +29,8 @@ TEST(Shapes, FillsCutTheRightShare) {
     struct Case {
         float start, sweep, area;
     };
-    for (Case c : {Case{90, -90, 1}, Case{90, -180, 2}, Case{0, 270, 3}, Case{10, 360, 4}, Case{45, -45, 0.5f}}) {
+    for (Case c :
+         {Case{90, -90, 1}, Case{90, -180, 2}, Case{0, 270, 3}, Case{10, 360, 4}, Case{45, -45, 0.5f}}) {
         EXPECT_NEAR(std::abs(signedArea(sector(square, {0, 0}, c.start, c.sweep))), c.area, 1e-3)
             << c.start << " " << c.sweep;
     }

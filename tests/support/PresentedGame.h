@@ -18,8 +18,8 @@ struct Pixels {
     std::vector<std::uint32_t> argb;
 
     platform::Color at(int x, int y) const {
-        std::uint32_t p = argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)];
+        std::uint32_t p =
+            argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
         return {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f,
                 ((p >> 24) & 0xFF) / 255.0f};
     }
