@@ -51,6 +51,7 @@ void destroy(CachedTexture& t) {
 
 struct Canvas::Caches {
     bool ttfStarted = false;
+    bool software = false; // SDL's own software renderer, which some shapes take a faster path on
     long frame = 0;
     std::unordered_map<std::string, TTF_Font*> fonts; // "path|px"
     std::unordered_map<std::string, bool> badFonts;   // paths that failed, logged once
@@ -83,6 +84,9 @@ Canvas::Canvas(std::unique_ptr<Backend> backend, CanvasResources resources, Log&
     if (resources_.fontPath.empty()) resources_.fontPath = kDefaultFont;
     if (resources_.boldFontPath.empty()) resources_.boldFontPath = kDefaultBoldFont;
     SDL_SetRenderDrawBlendMode(backend_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(backend_->renderer, &info) == 0)
+        caches_->software = std::string_view(info.name) == "software";
 }
 
 Canvas::~Canvas() {
@@ -134,6 +138,24 @@ void Canvas::clear(Color c) {
 }
 
 void Canvas::fillGradient(Rect r, Color top, Color bottom) {
+    bool opaque = top.a >= 1 && bottom.a >= 1;
+    if (opaque && caches_->software) {
+        // The software renderer shades triangles slowly; an opaque gradient is a run of one-pixel
+        // rows instead, each a plain fill.
+        flush();
+        SDL_Renderer* renderer = backend_->renderer;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        int rows = std::max(1, static_cast<int>(std::ceil(r.h)));
+        for (int i = 0; i < rows; ++i) {
+            float t = rows > 1 ? static_cast<float>(i) / static_cast<float>(rows - 1) : 0;
+            SDL_SetRenderDrawColor(renderer, channel(lerp(top.r, bottom.r, t)),
+                                   channel(lerp(top.g, bottom.g, t)), channel(lerp(top.b, bottom.b, t)), 255);
+            SDL_FRect row{r.x, r.y + static_cast<float>(i), r.w, 1};
+            SDL_RenderFillRectF(renderer, &row);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return;
+    }
     Vertex v[4] = {{{r.x, r.y}, top, {}},
                    {{r.x + r.w, r.y}, top, {}},
                    {{r.x + r.w, r.y + r.h}, bottom, {}},

@@ -40,6 +40,9 @@ void drawVignette(Canvas& canvas, const Vignette& v) {
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cols; ++x) {
             int a = y * (cols + 1) + x, b = a + 1, c = a + cols + 1, d = c + 1;
+            // The clear middle costs nothing to leave out.
+            auto clear = [&](int i) { return verts[static_cast<std::size_t>(i)].color.a < 0.002f; };
+            if (clear(a) && clear(b) && clear(c) && clear(d)) continue;
             idx.insert(idx.end(), {a, b, d, a, d, c});
         }
     }

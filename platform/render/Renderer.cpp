@@ -308,7 +308,7 @@ void Renderer::drawWorld(Scene& scene, float interpolation, Frame& f) {
         canvas_->clear(kNoCameraBackground);
         return;
     }
-    canvas_->clear(camera->horizon);
+    if (camera->background.a < 1 || camera->horizon.a < 1) canvas_->clear({0, 0, 0, 1});
     canvas_->fillGradient(screen, camera->background, camera->horizon);
     f.cam = f.cameraPose.p;
     f.ppu = camera->halfHeight > 0 ? static_cast<float>(f.height) / (2 * camera->halfHeight) : 1;

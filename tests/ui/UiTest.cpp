@@ -217,6 +217,20 @@ TEST(Ui, ImagesFillByTheirAmount) {
     EXPECT_GT(px.distance(300, 180, {0, 0, 1, 1}), 0.3f);
 }
 
+TEST(Ui, ImmediateLabelsShowForTheFrameThatAskedForThem) {
+    Ui ui;
+    ui.ui().label({5, 5, 500, 500}, "FPS: 60.0");
+    auto hasText = [](const Pixels& px) {
+        for (int y = 5; y < 30; ++y)
+            for (int x = 5; x < 120; ++x)
+                if (px.at(x, y).r > 0.9f) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasText(ui.draw()));
+    ui.frames(1);
+    EXPECT_FALSE(hasText(ui.draw()));
+}
+
 TEST(Ui, AnchorsPlaceElementsAtTheScreensEdgesAtAnySize) {
     for (auto [w, h] : {std::pair{640, 360}, std::pair{800, 600}}) {
         PresentedGame game(w, h);
