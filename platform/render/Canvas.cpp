@@ -164,7 +164,8 @@ void Canvas::fillGradient(Rect r, Color top, Color bottom) {
     push(v, 4, idx, 6);
 }
 
-void Canvas::fillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+void Canvas::fillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                           bool softEdges) {
     // Indices that point nowhere are dropped rather than handed to the renderer.
     int n = static_cast<int>(vertices.size());
     std::vector<int> checked;
@@ -174,7 +175,37 @@ void Canvas::fillTriangles(const std::vector<Vertex>& vertices, const std::vecto
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
         checked.insert(checked.end(), {a, b, c});
     }
-    push(vertices.data(), vertices.size(), checked.data(), checked.size());
+    if (!softEdges) {
+        push(vertices.data(), vertices.size(), checked.data(), checked.size());
+        return;
+    }
+    std::unordered_map<std::uint64_t, int> uses;
+    auto edgeKey = [](int a, int b) {
+        return (static_cast<std::uint64_t>(std::min(a, b)) << 32) |
+               static_cast<std::uint32_t>(std::max(a, b));
+    };
+    for (std::size_t i = 0; i < checked.size(); i += 3)
+        for (int k = 0; k < 3; ++k)
+            ++uses[edgeKey(checked[i + k], checked[i + (k + 1) % 3])];
+    std::vector<Vertex> v(vertices);
+    std::vector<int> idx(checked);
+    for (std::size_t i = 0; i < checked.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            int a = checked[i + k], b = checked[i + (k + 1) % 3], c = checked[i + (k + 2) % 3];
+            if (uses[edgeKey(a, b)] != 1) continue;
+            Vec2 pa = vertices[static_cast<std::size_t>(a)].position,
+                 pb = vertices[static_cast<std::size_t>(b)].position;
+            Vec2 d = (pb - pa).normalized();
+            Vec2 out{-d.y, d.x};
+            if (out.dot(vertices[static_cast<std::size_t>(c)].position - pa) > 0) out = -out;
+            out *= 2 * kFeather;
+            int base = static_cast<int>(v.size());
+            v.push_back({pa + out, transparent(vertices[static_cast<std::size_t>(a)].color), {}});
+            v.push_back({pb + out, transparent(vertices[static_cast<std::size_t>(b)].color), {}});
+            idx.insert(idx.end(), {a, b, base + 1, a, base + 1, base});
+        }
+    }
+    push(v.data(), v.size(), idx.data(), idx.size());
 }
 
 void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {

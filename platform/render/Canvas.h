@@ -71,8 +71,10 @@ public:
 
     void clear(Color color);
     void fillGradient(Rect rect, Color top, Color bottom);
-    // Triangles by index triples, not softened.
-    void fillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+    // Triangles by index triples. With `softEdges` the mesh's outline (the edges only one triangle
+    // uses) gets a one-pixel soft fringe outside it, as filled shapes have.
+    void fillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       bool softEdges = false);
     // A simple polygon (either winding, convex or not) with a soft edge.
     void fillPolygon(const std::vector<Vec2>& points, Color color);
     void fillRect(Rect rect, Color color);

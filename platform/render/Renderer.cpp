@@ -271,7 +271,7 @@ void drawMesh(Canvas& canvas, const Renderer::Frame& f, const MeshRenderer& r, c
             Color c = perVertex ? times(mesh->colors[i], r.color) : r.color;
             verts[i] = {f.view(pose.apply(mesh->vertices[i].xy()) + move), c, {}};
         }
-        canvas.fillTriangles(verts, mesh->triangles);
+        canvas.fillTriangles(verts, mesh->triangles, true);
     }
 }
 
