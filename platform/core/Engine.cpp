@@ -37,7 +37,7 @@ bool Engine::replaceScene(int index) {
     for (auto& k : kept)
         scene_->attachRoot(std::move(k));
     bool built = builder_ ? builder_(*scene_, index) : false;
-    if (!built) log_.error("there is no scene " + std::to_string(index));
+    if (!built) log_.error("scene " + std::to_string(index) + " could not be loaded");
     if (onSceneLoaded) onSceneLoaded(*scene_);
     return built;
 }

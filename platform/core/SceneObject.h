@@ -41,6 +41,9 @@ public:
     bool isDescendantOf(const SceneObject& ancestor) const; // false for itself
     // Follows a relative path of child names ("arm/hand"); "" is this object, ".." the parent.
     SceneObject* find(std::string_view path);
+    const SceneObject* find(std::string_view path) const {
+        return const_cast<SceneObject*>(this)->find(path);
+    }
     // Names from the hierarchy's root down to this object, joined by "/".
     std::string path() const;
     // Makes `child` (which has no parent and no scene) the last child of this object.

@@ -1,0 +1,50 @@
+// A JSON data file read into memory: the parsed value, plus where each value starts in the text, so
+// that a problem found later (a wrong field value deep in a level) can still name its line and column.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "platform/data/Problem.h"
+
+namespace platform {
+
+using Json = nlohmann::ordered_json;
+
+// JSON Pointer steps ("/children/2/name"), escaped as the standard asks.
+std::string pointerChild(const std::string& pointer, std::string_view key);
+std::string pointerChild(const std::string& pointer, std::size_t index);
+
+class JsonDocument {
+public:
+    // Reads and parses `path`; `displayName` is how problems name the file. On failure (unreadable,
+    // bad JSON with its line and column, duplicate keys) the problems are appended and ok() is false.
+    JsonDocument(const std::filesystem::path& path, std::string displayName, Problems& problems);
+    // Parses text held in memory, for files that do not live on disk.
+    static JsonDocument fromText(std::string text, std::string displayName, Problems& problems);
+
+    bool ok() const { return ok_; }
+    const Json& root() const { return root_; }
+    const std::string& name() const { return name_; }
+
+    // A problem located at the value the pointer names (or the nearest enclosing value found).
+    Problem problem(const std::string& pointer, std::string object, std::string field,
+                    std::string message) const;
+
+private:
+    JsonDocument() = default;
+    void parse(Problems& problems);
+
+    struct Position {
+        int line, column;
+    };
+    std::string name_;
+    std::string text_;
+    Json root_;
+    bool ok_ = false;
+    std::unordered_map<std::string, Position> positions_;
+};
+
+} // namespace platform
