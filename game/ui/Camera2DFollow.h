@@ -1,0 +1,46 @@
+// The game's camera: follows its target with a smoothed, look-ahead motion, at the zoom the player
+// chose on the settings screen.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace ragride {
+
+class Camera2DFollow : public platform::Behaviour<Camera2DFollow> {
+public:
+    static constexpr const char* kTypeName = "Camera2DFollow";
+    static void describe(platform::Describe<Camera2DFollow>& d);
+
+    platform::Ref<platform::SceneObject> target;
+    float damping = 1.0f;
+    float lookAheadFactor = 3.0f;
+    float lookAheadReturnSpeed = 0.5f;
+    float lookAheadMoveThreshold = 0.1f;
+    float m_OffsetZ = 0;
+    platform::Vec3 m_LastTargetPosition;
+    platform::Vec3 m_CurrentVelocity;
+    platform::Vec3 m_LookAheadPos;
+    bool isMainMenu = false;
+    float _camZoom = 0;
+
+    void onSetUp() override;
+    void onFrame(float frameTime) override;
+
+    // The camera's half-height for a stored zoom setting.
+    static float zoomFor(float sliderCam) { return 25 - sliderCam + 9; }
+};
+
+// A simpler follower: closes 30 % of the gap to its target in x and y every frame.
+class CameraFocus : public platform::Behaviour<CameraFocus> {
+public:
+    static constexpr const char* kTypeName = "CameraFocus";
+    static void describe(platform::Describe<CameraFocus>& d) {
+        d.field("FocusTarget", &CameraFocus::FocusTarget);
+    }
+
+    platform::Ref<platform::SceneObject> FocusTarget;
+
+    void onFrame(float frameTime) override;
+};
+
+} // namespace ragride
