@@ -14,6 +14,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/PhysicsStage.h"
 #include "platform/runtime/Presentation.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PreferencesStore.h"
@@ -64,9 +65,11 @@ void pace(Clock::time_point frameStart, int refreshRate) {
 
 int runGame(const Options& options) {
     auto started = Clock::now();
-    // Before the engine: the scene's sound sources stop their voices as the engine ends.
+    // Before the engine: the scene's sound sources stop their voices as the engine ends, and its
+    // physics components leave the world.
     platform::AudioMixer mixer;
     platform::AudioClipLibrary sounds;
+    platform::PhysicsWorld physics;
     platform::Engine engine(options.seed);
     std::string prefsPath =
         options.prefsPath.empty() ? platform::defaultPreferencesPath().string() : options.prefsPath;
@@ -82,6 +85,7 @@ int runGame(const Options& options) {
     engine.provide(sounds);
 
     platform::FrameLoop loop(engine);
+    platform::attachPhysics(engine, loop, physics);
     loop.stages().afterFrame = [&] { audio->pump(engine.time().realFrameTime); };
     std::string error;
     auto presentation = platform::Presentation::create(engine, loop, presentationFor(options), error);

@@ -1,0 +1,29 @@
+// Per-scene physics settings: the gravity (and solver iterations) a scene file sets. Without one a
+// scene has the default gravity (0, −9.81).
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class PhysicsSettings : public Behaviour<PhysicsSettings> {
+public:
+    static constexpr const char* kTypeName = "PhysicsSettings";
+    static void describe(Describe<PhysicsSettings>& d) {
+        d.field("gravity", &PhysicsSettings::gravity)
+            .field("velocityIterations", &PhysicsSettings::velocityIterations)
+            .field("positionIterations", &PhysicsSettings::positionIterations)
+            .setUpPriority(-100);
+    }
+
+    Vec2 gravity{0, -9.81f};
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    // Applied at creation, so bodies see the scene's gravity from the first step.
+    void onEnable() override;
+    // The next scene starts from the defaults again.
+    void onDisable() override;
+};
+
+} // namespace platform

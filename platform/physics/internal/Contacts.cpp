@@ -1,0 +1,270 @@
+// Contacts: what Box2D reports inside its step is only recorded; after the step (or at the end of a
+// call that ended contacts) the records become collision and trigger events on the components.
+//
+// A collider pair can touch through several fixture pairs (a capsule's parts, a chain's edges); the
+// pair table counts them so each side hears one begin and one end per episode. An end reaches only the
+// sides that heard the begin, and a begin still queued when its contact ends is dropped.
+#include <algorithm>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/internal/WorldCore.h"
+
+namespace platform::physics_internal {
+
+namespace {
+
+SceneObject* bodyObjectFor(const ColliderState* s) {
+    if (!s->body || !s->body->owner) return nullptr;
+    SceneObject* o = s->body->object;
+    return o == &s->owner->object() ? nullptr : o;
+}
+
+} // namespace
+
+void WorldCore::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    ColliderState* a = stateOf(fa);
+    ColliderState* b = stateOf(fb);
+    if (!a || !b || a == b) return;
+    bool flipped = a->id > b->id;
+    if (flipped) std::swap(a, b);
+    std::uint64_t key = pairKey(a->id, b->id);
+    bool inserted = false;
+    Touch& t = touches_.findOrInsert(key, inserted);
+    if (t.count++ > 0) return;
+
+    t.serial = ++serial_;
+    t.contact = contact;
+    t.sensor = fa->IsSensor() || fb->IsSensor();
+    t.flipped = flipped;
+    t.deliveredA = t.deliveredB = false;
+
+    ContactEvent& e = events_.emplace_back();
+    e.kind = t.sensor ? EventKind::Enter : EventKind::Begin;
+    e.a = a;
+    e.b = b;
+    e.genA = a->generation;
+    e.genB = b->generation;
+    e.key = key;
+    e.serial = t.serial;
+    e.bodyObjectA = bodyObjectFor(a);
+    e.bodyObjectB = bodyObjectFor(b);
+    e.pointCount = 0;
+    if (!t.sensor) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        e.pointCount = contact->GetManifold()->pointCount;
+        for (int i = 0; i < e.pointCount; ++i)
+            e.points[i] = wm.points[i];
+        e.normal = flipped ? -wm.normal : wm.normal;
+    }
+}
+
+void WorldCore::EndContact(b2Contact* contact) {
+    ColliderState* a = stateOf(contact->GetFixtureA());
+    ColliderState* b = stateOf(contact->GetFixtureB());
+    if (!a || !b || a == b) return;
+    if (a->id > b->id) std::swap(a, b);
+    std::uint64_t key = pairKey(a->id, b->id);
+    Touch* t = touches_.find(key);
+    if (!t) return;
+    if (t->contact == contact) t->contact = nullptr;
+    if (--t->count > 0) return;
+    if (t->deliveredA || t->deliveredB) {
+        ContactEvent& e = events_.emplace_back();
+        e.kind = t->sensor ? EventKind::Exit : EventKind::End;
+        e.toA = t->deliveredA;
+        e.toB = t->deliveredB;
+        e.a = a;
+        e.b = b;
+        e.genA = a->generation;
+        e.genB = b->generation;
+        e.key = key;
+        e.serial = t->serial;
+        e.bodyObjectA = bodyObjectFor(a);
+        e.bodyObjectB = bodyObjectFor(b);
+        e.pointCount = 0;
+    }
+    touches_.erase(key);
+}
+
+bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
+    ColliderState* a = stateOf(fa);
+    ColliderState* b = stateOf(fb);
+    if (!a || !b || a->ignores.empty() || b->ignores.empty()) return true;
+    return ignored_.find(pairKey(a->id, b->id)) == ignored_.end();
+}
+
+// --- ignored pairs ---------------------------------------------------------------------------------
+
+void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
+    if (a == b) return;
+    std::uint64_t key = pairKey(a->id, b->id);
+    if (on) {
+        if (!ignored_.insert(key).second) return;
+        a->ignores.push_back(b);
+        b->ignores.push_back(a);
+    } else {
+        if (ignored_.erase(key) == 0) return;
+        std::erase(a->ignores, b);
+        std::erase(b->ignores, a);
+    }
+    // Existing contacts are filtered again at the next step (and end there); broken-off pairs are
+    // looked for again.
+    for (b2Fixture* f : a->fixtures)
+        f->Refilter();
+    for (b2Fixture* f : b->fixtures)
+        f->Refilter();
+}
+
+bool WorldCore::ignoring(const ColliderState* a, const ColliderState* b) const {
+    return ignored_.find(pairKey(a->id, b->id)) != ignored_.end();
+}
+
+void WorldCore::forgetIgnores(ColliderState* s) {
+    for (ColliderState* other : s->ignores) {
+        ignored_.erase(pairKey(s->id, other->id));
+        std::erase(other->ignores, s);
+    }
+    s->ignores.clear();
+}
+
+// --- delivery --------------------------------------------------------------------------------------
+
+void WorldCore::flushEvents() {
+    while (!events_.empty()) {
+        if (batches_.size() <= dispatchDepth_) batches_.emplace_back();
+        std::vector<ContactEvent>& batch = batches_[dispatchDepth_];
+        batch.clear();
+        batch.swap(events_);
+        ++dispatchDepth_;
+        for (ContactEvent& e : batch)
+            dispatch(e);
+        --dispatchDepth_;
+        batch.clear();
+    }
+}
+
+Collision& WorldCore::scratchCollision(int side) {
+    std::size_t i = dispatchDepth_ * 2 + static_cast<std::size_t>(side);
+    while (scratch_.size() <= i)
+        scratch_.emplace_back();
+    return scratch_[i];
+}
+
+void WorldCore::fillCollision(Collision& c, const ContactEvent& e, const Touch& t, bool forA) {
+    ColliderState* self = forA ? e.a : e.b;
+    ColliderState* other = forA ? e.b : e.a;
+    c.collider = self->owner;
+    c.otherCollider = other->owner;
+    c.otherObject = &other->owner->object();
+    c.contacts.clear();
+
+    // Points and normal (from a to b) now, after the step, while the contact lasts.
+    int count = e.pointCount;
+    b2Vec2 points[b2_maxManifoldPoints];
+    b2Vec2 normal = e.normal;
+    for (int i = 0; i < count; ++i)
+        points[i] = e.points[i];
+    if (t.contact && t.contact->IsTouching()) {
+        b2WorldManifold wm;
+        t.contact->GetWorldManifold(&wm);
+        count = t.contact->GetManifold()->pointCount;
+        for (int i = 0; i < count; ++i)
+            points[i] = wm.points[i];
+        normal = t.flipped ? -wm.normal : wm.normal;
+    }
+    if (!forA) normal = -normal;
+    for (int i = 0; i < count; ++i)
+        c.contacts.push_back({fromB2(points[i]), fromB2(normal)});
+
+    b2Body* selfBody = self->body ? self->body->body : nullptr;
+    b2Body* otherBody = other->body ? other->body->body : nullptr;
+    b2Vec2 at = count > 0 ? points[0] : (selfBody ? selfBody->GetWorldCenter() : b2Vec2(0, 0));
+    b2Vec2 vSelf = selfBody ? selfBody->GetLinearVelocityFromWorldPoint(at) : b2Vec2(0, 0);
+    b2Vec2 vOther = otherBody ? otherBody->GetLinearVelocityFromWorldPoint(at) : b2Vec2(0, 0);
+    c.relativeVelocity = fromB2(vOther - vSelf);
+}
+
+void WorldCore::dispatch(ContactEvent& e) {
+    auto valid = [&] { return e.a->generation == e.genA && e.b->generation == e.genB; };
+    if (!valid()) return;
+    // A begin counts only if its touch is still the one it began (not ended, not begun again).
+    auto touch = [&]() -> Touch* {
+        Touch* t = touches_.find(e.key);
+        return t && t->serial == e.serial ? t : nullptr;
+    };
+
+    switch (e.kind) {
+    case EventKind::Begin: {
+        Touch* t = touch();
+        if (!t) return;
+        // Both sides see the same moment, whatever the first side's handlers then change.
+        Collision& forA = scratchCollision(0);
+        Collision& forB = scratchCollision(1);
+        fillCollision(forA, e, *t, true);
+        fillCollision(forB, e, *t, false);
+        t->deliveredA = true;
+        deliverCollision(e.a->owner->object(), e.bodyObjectA, forA, true);
+        if (!valid() || !(t = touch())) return;
+        t->deliveredB = true;
+        deliverCollision(e.b->owner->object(), e.bodyObjectB, forB, true);
+        break;
+    }
+    case EventKind::Enter: {
+        Touch* t = touch();
+        if (!t) return;
+        t->deliveredA = true;
+        deliverTrigger(e.a->owner->object(), e.bodyObjectA, *e.b->owner, true);
+        if (!valid() || !(t = touch())) return;
+        t->deliveredB = true;
+        deliverTrigger(e.b->owner->object(), e.bodyObjectB, *e.a->owner, true);
+        break;
+    }
+    case EventKind::End: {
+        Collision& forA = scratchCollision(0);
+        Collision& forB = scratchCollision(1);
+        Touch none;
+        fillCollision(forA, e, none, true);
+        fillCollision(forB, e, none, false);
+        if (e.toA) deliverCollision(e.a->owner->object(), e.bodyObjectA, forA, false);
+        if (e.toB && valid()) deliverCollision(e.b->owner->object(), e.bodyObjectB, forB, false);
+        break;
+    }
+    case EventKind::Exit:
+        if (e.toA) deliverTrigger(e.a->owner->object(), e.bodyObjectA, *e.b->owner, false);
+        if (e.toB && valid()) deliverTrigger(e.b->owner->object(), e.bodyObjectB, *e.a->owner, false);
+        break;
+    }
+}
+
+namespace {
+
+// The components that hear an event: set up, enabled and active, as for the other per-step hooks.
+template <class F>
+void forEachReceiver(SceneObject& o, F&& f) {
+    // Handlers may add components; walk by index.
+    for (std::size_t i = 0; i < o.components().size(); ++i) {
+        Component* c = o.components()[i].get();
+        if (c->isSetUp() && c->isActiveAndEnabled()) f(*c);
+    }
+}
+
+} // namespace
+
+void WorldCore::deliverCollision(SceneObject& o, SceneObject* bodyObject, const Collision& c, bool begin) {
+    auto hook = [&](Component& r) { begin ? r.onCollisionBegin(c) : r.onCollisionEnd(c); };
+    forEachReceiver(o, hook);
+    if (bodyObject) forEachReceiver(*bodyObject, hook);
+}
+
+void WorldCore::deliverTrigger(SceneObject& o, SceneObject* bodyObject, Collider& other, bool enter) {
+    auto hook = [&](Component& r) { enter ? r.onTriggerEnter(other) : r.onTriggerExit(other); };
+    forEachReceiver(o, hook);
+    if (bodyObject) forEachReceiver(*bodyObject, hook);
+}
+
+} // namespace platform::physics_internal

@@ -1,0 +1,258 @@
+// Colliders in the world: their states, the Box2D fixtures made from their shapes, and the queries.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/internal/Polygons.h"
+#include "platform/physics/internal/WorldCore.h"
+
+namespace platform::physics_internal {
+
+namespace {
+
+// Points closer than this are one point: Box2D's chains and polygons need their vertices apart.
+constexpr float kWeld = 2.0f * b2_linearSlop;
+constexpr float kMinArea = 1e-5f;
+
+// Turns the shape a collider describes (in its object's scaled local frame) into fixtures on the body.
+class FixtureBuilder : public ShapeSink {
+public:
+    FixtureBuilder(WorldCore& core, ColliderState& state) : core_(core), state_(state) {
+        Collider& c = *state.owner;
+        pose_ = worldPoseOf(c.object());
+        body_ = state.body->body;
+        staticBody_ = body_->GetType() == b2_staticBody;
+        def_.friction = std::isfinite(c.material.friction) ? std::max(0.0f, c.material.friction) : 0.4f;
+        def_.restitution =
+            std::isfinite(c.material.bounciness) ? std::max(0.0f, c.material.bounciness) : 0.0f;
+        def_.isSensor = c.isTrigger;
+        def_.userData.pointer = reinterpret_cast<uintptr_t>(&state);
+        RigidBody* rb = state.body->owner;
+        density_ = std::isfinite(c.density) ? std::max(0.0f, c.density) : 1.0f;
+        // A body with a set mass spreads it over its shapes by area, so they need some density.
+        if (rb && !rb->useAutoMass && density_ <= 0) density_ = 1;
+    }
+
+    Vec2 scale() const override { return pose_.scale; }
+
+    void circle(Vec2 center, float radius, float densityScale) override {
+        if (!(radius > 0) || !std::isfinite(radius) || !finite(center)) {
+            reject("a circle needs a positive radius");
+            return;
+        }
+        b2CircleShape shape;
+        shape.m_p = toBody(center);
+        shape.m_radius = radius;
+        add(shape, densityScale);
+    }
+
+    void convex(const std::vector<Vec2>& points, float densityScale) override {
+        Loop body;
+        body.reserve(points.size());
+        for (Vec2 p : points)
+            body.push_back(fromB2(toBody(p)));
+        if (!convexInBodyFrame(body, densityScale)) reject("a shape has no area");
+    }
+
+    void paths(const std::vector<std::vector<Vec2>>& paths) override {
+        std::vector<Loop> loops;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            Loop body;
+            for (Vec2 p : paths[i])
+                body.push_back(fromB2(toBody(p)));
+            Loop loop = cleanLoop(body, kWeld);
+            if (loop.size() < 3 || std::abs(signedArea(loop)) < kMinArea) {
+                reject("path " + std::to_string(i) + " has fewer than 3 distinct points or no area");
+                continue;
+            }
+            loops.push_back(std::move(loop));
+        }
+        if (staticBody_ && !def_.isSensor) {
+            orientLoops(loops);
+            for (const Loop& loop : loops) {
+                std::vector<b2Vec2> v(loop.size());
+                for (std::size_t i = 0; i < loop.size(); ++i)
+                    v[i] = toB2(loop[i]);
+                b2ChainShape shape;
+                shape.CreateLoop(v.data(), static_cast<int>(v.size()));
+                add(shape, 1);
+            }
+            return;
+        }
+        for (const Loop& loop : loops) {
+            auto pieces = convexPieces(loop, b2_maxPolygonVertices);
+            if (pieces.empty()) {
+                reject("a path crosses itself; its convex hull stands in for it");
+                pieces = splitConvex(convexHull(loop), b2_maxPolygonVertices);
+            }
+            for (const Loop& piece : pieces)
+                convexInBodyFrame(piece);
+        }
+    }
+
+    void reject(const std::string& why) override {
+        core_.report("physics: " + std::string(state_.owner->type().name) + " on " +
+                     state_.owner->object().path() + ": " + why);
+    }
+
+private:
+    b2Vec2 toBody(Vec2 scaledLocal) const {
+        return b2MulT(body_->GetTransform(), toB2(toWorld(pose_, scaledLocal)));
+    }
+
+    // Returns false when nothing with an area is left of the piece.
+    bool convexInBodyFrame(const Loop& piece, float densityScale = 1) {
+        Loop hull = convexHull(cleanLoop(piece, kWeld));
+        if (hull.size() < 3 || signedArea(hull) < kMinArea) return false;
+        for (const Loop& part : splitConvex(hull, b2_maxPolygonVertices)) {
+            if (part.size() < 3 || signedArea(part) < kMinArea) continue;
+            b2Vec2 v[b2_maxPolygonVertices];
+            for (std::size_t i = 0; i < part.size(); ++i)
+                v[i] = toB2(part[i]);
+            b2PolygonShape shape;
+            shape.Set(v, static_cast<int>(part.size()));
+            add(shape, densityScale);
+        }
+        return true;
+    }
+
+    void add(const b2Shape& shape, float densityScale) {
+        b2FixtureDef def = def_;
+        def.shape = &shape;
+        def.density = density_ * densityScale;
+        state_.fixtures.push_back(body_->CreateFixture(&def));
+    }
+
+    WorldCore& core_;
+    ColliderState& state_;
+    WorldPose pose_;
+    b2Body* body_;
+    bool staticBody_;
+    b2FixtureDef def_;
+    float density_ = 1;
+};
+
+} // namespace
+
+ColliderState* WorldCore::acquireCollider(Collider& owner) {
+    ColliderState* s = colliderPool_.acquire();
+    std::uint32_t generation = s->generation;
+    *s = ColliderState{};
+    s->generation = generation;
+    s->core = this;
+    s->live = true;
+    s->id = ++nextColliderId_;
+    s->owner = &owner;
+    return s;
+}
+
+void WorldCore::releaseCollider(ColliderState* s) {
+    detach(s);
+    forgetIgnores(s);
+    if (s->owner) s->owner->state_ = nullptr;
+    s->owner = nullptr;
+    s->live = false;
+    ++s->generation;
+    colliderPool_.release(s);
+}
+
+void WorldCore::attach(ColliderState* s) {
+    if (s->attached) return;
+    Collider& c = *s->owner;
+    RigidBody* rb = c.object().componentInParents<RigidBody>();
+    BodyState* b = rb ? rb->ensureCreated() : nullptr;
+    if (!b) {
+        // No rigid body: the collider is static where its object is, on a body of its own.
+        b = acquireBody();
+        b->object = &c.object();
+        WorldPose pose = worldPoseOf(c.object());
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        if (finite(pose.position) && std::isfinite(pose.rotation)) {
+            def.position = toB2(pose.position);
+            def.angle = pose.rotation * kDegToRad;
+        }
+        b->body = world_.CreateBody(&def);
+        b->written = pose;
+        b->previousPosition = b->currentPosition = pose.position;
+        b->previousRotation = b->currentRotation = pose.rotation;
+        addBodyToList(b);
+        s->implicitBody = b;
+    }
+    syncToObject(b);
+    s->body = b;
+    b->colliders.push_back(s);
+    s->attached = true;
+    FixtureBuilder builder(*this, *s);
+    c.buildShape(builder);
+    if (b->owner) applyMass(b);
+}
+
+void WorldCore::destroyFixtures(ColliderState* s) {
+    if (!s->body) return;
+    for (b2Fixture* f : s->fixtures)
+        s->body->body->DestroyFixture(f);
+    s->fixtures.clear();
+}
+
+void WorldCore::detach(ColliderState* s) {
+    if (!s->attached) return;
+    destroyFixtures(s);
+    BodyState* b = s->body;
+    std::erase(b->colliders, s);
+    s->body = nullptr;
+    s->attached = false;
+    if (s->implicitBody) {
+        world_.DestroyBody(b->body);
+        releaseBody(b);
+        s->implicitBody = nullptr;
+    } else {
+        applyMass(b);
+    }
+}
+
+void WorldCore::rebuild(ColliderState* s) {
+    if (!s->attached) return;
+    detach(s);
+    attach(s);
+}
+
+void WorldCore::overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius >= 0) || !finite(center)) return;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at(toB2(center), b2Rot(0));
+    b2AABB box;
+    box.lowerBound = toB2(center) - b2Vec2(radius, radius);
+    box.upperBound = toB2(center) + b2Vec2(radius, radius);
+    unsigned stamp = ++queryStamp_;
+
+    struct Query : b2QueryCallback {
+        const b2CircleShape* circle;
+        const b2Transform* at;
+        unsigned stamp;
+        std::vector<Collider*>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            ColliderState* s = stateOf(f);
+            if (!s || s->queryStamp == stamp) return true;
+            const b2Shape* shape = f->GetShape();
+            for (int child = 0; child < shape->GetChildCount(); ++child) {
+                if (b2TestOverlap(circle, 0, shape, child, *at, f->GetBody()->GetTransform())) {
+                    s->queryStamp = stamp;
+                    out->push_back(s->owner);
+                    break;
+                }
+            }
+            return true;
+        }
+    } query;
+    query.circle = &circle;
+    query.at = &at;
+    query.stamp = stamp;
+    query.out = &out;
+    world_.QueryAABB(&query, box);
+}
+
+} // namespace platform::physics_internal

@@ -1,0 +1,211 @@
+#include "platform/physics/internal/Polygons.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::physics_internal {
+
+namespace {
+
+float cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a - o).cross(b - o);
+}
+
+bool collinear(Vec2 a, Vec2 b, Vec2 c) {
+    float scale = (b - a).length() * (c - b).length();
+    return std::abs(cross(a, b, c)) <= 1e-6f * scale;
+}
+
+bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
+}
+
+bool isConvex(const Loop& poly) {
+    std::size_t n = poly.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (cross(poly[i], poly[(i + 1) % n], poly[(i + 2) % n]) < -1e-7f) return false;
+    }
+    return true;
+}
+
+// Triangles of a counter-clockwise simple loop, as index triples; empty when no ear can be found.
+std::vector<std::vector<int>> earClip(const Loop& loop) {
+    std::vector<int> idx(loop.size());
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        idx[i] = static_cast<int>(i);
+    std::vector<std::vector<int>> triangles;
+    while (idx.size() > 3) {
+        std::size_t n = idx.size();
+        bool clipped = false;
+        for (std::size_t i = 0; i < n && !clipped; ++i) {
+            int a = idx[(i + n - 1) % n], b = idx[i], c = idx[(i + 1) % n];
+            if (cross(loop[a], loop[b], loop[c]) <= 0) continue; // reflex or flat
+            bool empty = true;
+            for (std::size_t k = 0; k < n && empty; ++k) {
+                int p = idx[k];
+                if (p == a || p == b || p == c) continue;
+                if (loop[p] == loop[a] || loop[p] == loop[b] || loop[p] == loop[c]) continue;
+                if (inTriangle(loop[p], loop[a], loop[b], loop[c])) empty = false;
+            }
+            if (!empty) continue;
+            triangles.push_back({a, b, c});
+            idx.erase(idx.begin() + static_cast<long>(i));
+            clipped = true;
+        }
+        if (!clipped) return {};
+    }
+    if (cross(loop[idx[0]], loop[idx[1]], loop[idx[2]]) > 0) triangles.push_back(idx);
+    return triangles;
+}
+
+// Joins p and q over their shared edge when both have it; returns false otherwise.
+bool joinOverSharedEdge(const std::vector<int>& p, const std::vector<int>& q, std::vector<int>& out) {
+    std::size_t np = p.size(), nq = q.size();
+    for (std::size_t i = 0; i < np; ++i) {
+        int a = p[i], b = p[(i + 1) % np];
+        for (std::size_t j = 0; j < nq; ++j) {
+            if (q[j] != b || q[(j + 1) % nq] != a) continue;
+            out.clear();
+            // p from b round to a, then q after a round to before b.
+            for (std::size_t k = 0; k < np; ++k)
+                out.push_back(p[(i + 1 + k) % np]);
+            for (std::size_t k = 2; k < nq; ++k)
+                out.push_back(q[(j + k) % nq]);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Loop cleanLoop(const Loop& points, float weld) {
+    Loop out;
+    out.reserve(points.size());
+    float weld2 = weld * weld;
+    for (Vec2 p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (!out.empty() && (p - out.back()).lengthSquared() <= weld2) continue;
+        out.push_back(p);
+    }
+    while (out.size() > 1 && (out.front() - out.back()).lengthSquared() <= weld2)
+        out.pop_back();
+    bool changed = true;
+    while (changed && out.size() >= 3) {
+        changed = false;
+        for (std::size_t i = 0; i < out.size() && out.size() >= 3; ++i) {
+            std::size_t n = out.size();
+            if (collinear(out[(i + n - 1) % n], out[i], out[(i + 1) % n])) {
+                out.erase(out.begin() + static_cast<long>(i));
+                changed = true;
+                --i;
+            }
+        }
+    }
+    return out;
+}
+
+float signedArea(const Loop& loop) {
+    float a = 0;
+    for (std::size_t i = 0, n = loop.size(); i < n; ++i)
+        a += loop[i].cross(loop[(i + 1) % n]);
+    return a * 0.5f;
+}
+
+bool pointInLoop(Vec2 p, const Loop& loop) {
+    bool inside = false;
+    for (std::size_t i = 0, n = loop.size(), j = n - 1; i < n; j = i++) {
+        Vec2 a = loop[i], b = loop[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+void orientLoops(std::vector<Loop>& loops) {
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (loops[i].empty()) continue;
+        int depth = 0;
+        for (std::size_t k = 0; k < loops.size(); ++k) {
+            if (k != i && loops[k].size() >= 3 && pointInLoop(loops[i][0], loops[k])) ++depth;
+        }
+        bool wantCounterClockwise = depth % 2 == 0;
+        if ((signedArea(loops[i]) > 0) != wantCounterClockwise)
+            std::reverse(loops[i].begin(), loops[i].end());
+    }
+}
+
+std::vector<Loop> convexPieces(const Loop& input, int maxVertices) {
+    Loop loop = input;
+    if (loop.size() < 3) return {};
+    if (signedArea(loop) < 0) std::reverse(loop.begin(), loop.end());
+    auto triangles = earClip(loop);
+    if (triangles.empty()) return {};
+
+    // Hertel–Mehlhorn: remove diagonals while the joined pieces stay convex and small enough.
+    std::vector<std::vector<int>> pieces = std::move(triangles);
+    std::vector<int> joined;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < pieces.size() && !merged; ++i) {
+            for (std::size_t k = i + 1; k < pieces.size() && !merged; ++k) {
+                if (static_cast<int>(pieces[i].size() + pieces[k].size()) - 2 > maxVertices) continue;
+                if (!joinOverSharedEdge(pieces[i], pieces[k], joined)) continue;
+                Loop poly;
+                for (int v : joined)
+                    poly.push_back(loop[v]);
+                if (!isConvex(poly)) continue;
+                pieces[i] = joined;
+                pieces.erase(pieces.begin() + static_cast<long>(k));
+                merged = true;
+            }
+        }
+    }
+    std::vector<Loop> out;
+    for (auto& piece : pieces) {
+        Loop poly;
+        for (int v : piece)
+            poly.push_back(loop[v]);
+        out.push_back(std::move(poly));
+    }
+    return out;
+}
+
+Loop convexHull(Loop pts) {
+    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3) return pts;
+    Loop hull(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0)
+            --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+std::vector<Loop> splitConvex(const Loop& convex, int maxVertices) {
+    if (static_cast<int>(convex.size()) <= maxVertices) return {convex};
+    std::vector<Loop> out;
+    // Fans from the first point, each sharing its last edge with the next.
+    std::size_t start = 1;
+    while (start + 1 < convex.size()) {
+        Loop piece{convex[0]};
+        std::size_t end = std::min(convex.size() - 1, start + static_cast<std::size_t>(maxVertices) - 2);
+        for (std::size_t i = start; i <= end; ++i)
+            piece.push_back(convex[i]);
+        out.push_back(std::move(piece));
+        start = end;
+    }
+    return out;
+}
+
+} // namespace platform::physics_internal

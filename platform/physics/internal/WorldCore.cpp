@@ -1,0 +1,485 @@
+#include "platform/physics/internal/WorldCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/physics/AreaEffector.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/RigidBody.h"
+
+namespace platform::physics_internal {
+
+namespace {
+
+// A kinematic body moved by code further than this in one step is teleported: Box2D limits how far a
+// body may travel per step, and a jump that large is a placement, not a motion.
+constexpr float kMaxKinematicTravel = 0.9f * b2_maxTranslation;
+constexpr float kMaxKinematicTurn = 0.9f * b2_maxRotation;
+
+b2BodyType bodyTypeToB2(BodyType t) {
+    switch (t) {
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Static:
+        return b2_staticBody;
+    case BodyType::Dynamic:
+        break;
+    }
+    return b2_dynamicBody;
+}
+
+float nonNegative(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
+
+int depthOf(const SceneObject& o) {
+    int d = 0;
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        ++d;
+    return d;
+}
+
+} // namespace
+
+WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)) {
+    world_.SetContactListener(this);
+    world_.SetContactFilter(this);
+    b2BodyDef def;
+    ground_ = world_.CreateBody(&def);
+}
+
+WorldCore::~WorldCore() {
+    // Components that outlive the world (which they should not) must not reach into it.
+    bodyPool_.forEachLive([](BodyState& s) {
+        if (s.owner) s.owner->state_ = nullptr;
+    });
+    colliderPool_.forEachLive([](ColliderState& s) {
+        if (s.owner) s.owner->state_ = nullptr;
+    });
+    jointPool_.forEachLive([](JointState& s) {
+        if (s.owner) s.owner->state_ = nullptr;
+    });
+    world_.SetContactListener(nullptr);
+}
+
+void WorldCore::setIterations(int velocity, int position) {
+    velocityIterations_ = std::max(1, velocity);
+    positionIterations_ = std::max(1, position);
+}
+
+void WorldCore::report(const std::string& line) {
+    if (log_) log_->info(line);
+}
+
+// --- the step --------------------------------------------------------------------------------------
+
+void WorldCore::step(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    retryPendingJoints();
+    refreshSprings();
+    syncBeforeStep(dt);
+    applyEffectors();
+    stepping_ = true;
+    world_.Step(dt, velocityIterations_, positionIterations_);
+    stepping_ = false;
+    syncAfterStep();
+    flushEvents();
+}
+
+void WorldCore::rebuildOrder() {
+    std::unordered_map<const SceneObject*, BodyState*> byObject;
+    byObject.reserve(bodies_.size());
+    for (BodyState* s : bodies_)
+        byObject.emplace(s->object, s);
+    for (BodyState* s : bodies_) {
+        s->parent = s->object->parent();
+        s->depth = depthOf(*s->object);
+        auto it = s->parent ? byObject.find(s->parent) : byObject.end();
+        s->parentState = it == byObject.end() ? nullptr : it->second;
+    }
+    std::stable_sort(bodies_.begin(), bodies_.end(),
+                     [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        bodies_[i]->index = i;
+    orderDirty_ = false;
+}
+
+const WorldPose& WorldCore::passPose(BodyState* s, unsigned stamp) {
+    if (s->passStamp != stamp) {
+        s->pass = s->parent ? composeChild(parentPassPose(s, stamp), *s->object) : rootPose(*s->object);
+        s->passStamp = stamp;
+    }
+    return s->pass;
+}
+
+WorldPose WorldCore::parentPassPose(BodyState* s, unsigned stamp) {
+    if (s->parentState) return passPose(s->parentState, stamp);
+    return worldPoseOf(*s->parent);
+}
+
+void WorldCore::markSpecial(BodyState* s) {
+    if (s->special) return;
+    s->special = true;
+    specials_.push_back(s);
+}
+
+void WorldCore::saveVelocity(BodyState* s) {
+    if (s->restoreVelocity) return;
+    s->restoreVelocity = true;
+    s->savedVelocity = s->body->GetLinearVelocity();
+    s->savedAngularVelocity = s->body->GetAngularVelocity();
+    markSpecial(s);
+}
+
+void WorldCore::syncBeforeStep(float dt) {
+    for (BodyState* s : bodies_) {
+        if (s->object->parent() != s->parent) {
+            orderDirty_ = true;
+            break;
+        }
+    }
+    if (orderDirty_) rebuildOrder();
+    unsigned stamp = ++stamp_;
+    for (BodyState* s : bodies_) {
+        b2Body* b = s->body;
+        if (!b->IsEnabled()) continue;
+        const WorldPose& now = passPose(s, stamp);
+        if (!now.samePlace(s->written)) codeMoved(s, now, dt);
+        if (s->hasMovePosition || s->hasMoveRotation) applyMoveRequest(s, dt);
+        if (s->freezeX || s->freezeY) {
+            markSpecial(s);
+            s->frozenPosition = b->GetPosition();
+            b2Vec2 v = b->GetLinearVelocity();
+            if (s->freezeX) v.x = 0;
+            if (s->freezeY) v.y = 0;
+            b->SetLinearVelocity(v);
+        }
+    }
+}
+
+void WorldCore::codeMoved(BodyState* s, const WorldPose& now, float dt) {
+    b2Body* b = s->body;
+    if (!finite(now.position) || !std::isfinite(now.rotation)) {
+        // Keep the body where it was; the object gets the body's pose back after the step.
+        report("physics: " + s->object->path() + " was moved to a position that is not a number");
+        s->written = now;
+        return;
+    }
+    float angle = now.rotation * kDegToRad;
+    if (b->GetType() == b2_kinematicBody) {
+        b2Vec2 travel = b2Vec2(now.position.x, now.position.y) - b->GetPosition();
+        float turn = angle - b->GetAngle();
+        if (travel.LengthSquared() <= kMaxKinematicTravel * kMaxKinematicTravel &&
+            std::abs(turn) <= kMaxKinematicTurn) {
+            saveVelocity(s);
+            b->SetLinearVelocity((1.0f / dt) * travel);
+            b->SetAngularVelocity(turn / dt);
+            s->written = now;
+            return;
+        }
+    }
+    b->SetTransform(b2Vec2(now.position.x, now.position.y), angle);
+    if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    s->written = now;
+    s->previousPosition = s->currentPosition = now.position;
+    s->previousRotation = s->currentRotation = now.rotation;
+}
+
+void WorldCore::applyMoveRequest(BodyState* s, float dt) {
+    b2Body* b = s->body;
+    b2Vec2 target = s->hasMovePosition ? b2Vec2(s->movePosition.x, s->movePosition.y) : b->GetPosition();
+    // Turn the shortest way to the requested angle.
+    float targetAngle =
+        s->hasMoveRotation
+            ? b->GetAngle() + deltaAngle(b->GetAngle() * kRadToDeg, s->moveRotation) * kDegToRad
+            : b->GetAngle();
+    bool movePosition = s->hasMovePosition, moveRotation = s->hasMoveRotation;
+    s->hasMovePosition = s->hasMoveRotation = false;
+    if (b->GetType() == b2_staticBody) {
+        b->SetTransform(target, targetAngle);
+        return;
+    }
+    saveVelocity(s);
+    b2Vec2 v = b->GetLinearVelocity();
+    float w = b->GetAngularVelocity();
+    if (movePosition) {
+        v = (1.0f / dt) * (target - b->GetPosition());
+        // Box2D adds gravity and then damps before moving the body; undo both so it lands on target.
+        if (b->GetType() == b2_dynamicBody) {
+            v = (1.0f + dt * b->GetLinearDamping()) * v - (dt * b->GetGravityScale()) * world_.GetGravity();
+        }
+    }
+    if (moveRotation) {
+        w = (targetAngle - b->GetAngle()) / dt;
+        if (b->GetType() == b2_dynamicBody) w *= 1.0f + dt * b->GetAngularDamping();
+    }
+    b->SetLinearVelocity(v);
+    b->SetAngularVelocity(w);
+    b->SetAwake(true);
+}
+
+void WorldCore::syncAfterStep() {
+    for (BodyState* s : specials_) {
+        b2Body* b = s->body;
+        if (s->restoreVelocity) {
+            b->SetLinearVelocity(s->savedVelocity);
+            b->SetAngularVelocity(s->savedAngularVelocity);
+        }
+        if (s->freezeX || s->freezeY) {
+            b2Vec2 p = b->GetPosition();
+            b2Vec2 v = b->GetLinearVelocity();
+            if (s->freezeX) {
+                p.x = s->frozenPosition.x;
+                v.x = 0;
+            }
+            if (s->freezeY) {
+                p.y = s->frozenPosition.y;
+                v.y = 0;
+            }
+            if (p != b->GetPosition()) b->SetTransform(p, b->GetAngle());
+            b->SetLinearVelocity(v);
+        }
+        s->special = false;
+        s->restoreVelocity = false;
+    }
+    specials_.clear();
+
+    unsigned stamp = ++stamp_;
+    for (BodyState* s : bodies_) {
+        b2Body* b = s->body;
+        if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) {
+            s->previousPosition = s->currentPosition;
+            s->previousRotation = s->currentRotation;
+            continue;
+        }
+        Vec2 position = fromB2(b->GetPosition());
+        float rotation = b->GetAngle() * kRadToDeg;
+        if (s->parent) {
+            WorldPose parent = parentPassPose(s, stamp);
+            writeWorldPose(*s->object, parent, position, rotation);
+            s->written = composeChild(parent, *s->object);
+        } else {
+            Vec3 local = s->object->localPosition();
+            s->object->setLocalPosition({position.x, position.y, local.z});
+            s->object->setLocalRotation(rotation);
+            s->written = rootPose(*s->object);
+        }
+        s->pass = s->written;
+        s->passStamp = stamp;
+        s->previousPosition = s->currentPosition;
+        s->previousRotation = s->currentRotation;
+        s->currentPosition = s->written.position;
+        s->currentRotation = s->written.rotation;
+    }
+}
+
+void WorldCore::applyEffectors() {
+    for (std::size_t i = 0; i < effectors_.size(); ++i)
+        effectors_[i]->applyForces(*this);
+}
+
+// --- bodies ----------------------------------------------------------------------------------------
+
+BodyState* WorldCore::acquireBody() {
+    BodyState* s = bodyPool_.acquire();
+    *s = BodyState{};
+    s->core = this;
+    s->live = true;
+    return s;
+}
+
+void WorldCore::releaseBody(BodyState* s) {
+    removeBodyFromList(s);
+    if (s->special) std::erase(specials_, s);
+    s->live = false;
+    s->owner = nullptr;
+    s->object = nullptr;
+    s->body = nullptr;
+    s->colliders.clear();
+    bodyPool_.release(s);
+}
+
+void WorldCore::addBodyToList(BodyState* s) {
+    s->index = bodies_.size();
+    bodies_.push_back(s);
+    orderDirty_ = true;
+}
+
+void WorldCore::removeBodyFromList(BodyState* s) {
+    if (s->index >= bodies_.size() || bodies_[s->index] != s) return;
+    bodies_[s->index] = bodies_.back();
+    bodies_[s->index]->index = s->index;
+    bodies_.pop_back();
+    s->index = static_cast<std::size_t>(-1);
+    // Children may have pointed at it as their parent state.
+    orderDirty_ = true;
+}
+
+BodyState* WorldCore::createBody(RigidBody& owner) {
+    BodyState* s = acquireBody();
+    s->owner = &owner;
+    s->object = &owner.object();
+    WorldPose pose = worldPoseOf(*s->object);
+    if (!finite(pose.position) || !std::isfinite(pose.rotation)) {
+        report("physics: " + s->object->path() +
+               " has a position that is not a number; its body starts at 0");
+        pose.position = {};
+        pose.rotation = 0;
+    }
+    b2BodyDef def;
+    def.type = bodyTypeToB2(owner.bodyType);
+    def.position.Set(pose.position.x, pose.position.y);
+    def.angle = pose.rotation * kDegToRad;
+    def.gravityScale = std::isfinite(owner.gravityScale) ? owner.gravityScale : 1.0f;
+    def.linearDamping = nonNegative(owner.linearDrag);
+    def.angularDamping = nonNegative(owner.angularDrag);
+    def.fixedRotation = owner.freezeRotation;
+    def.bullet = owner.bullet;
+    def.allowSleep = owner.canSleep;
+    def.awake = owner.startAwake;
+    def.enabled = owner.enabled();
+    s->body = world_.CreateBody(&def);
+    s->written = pose;
+    s->previousPosition = s->currentPosition = pose.position;
+    s->previousRotation = s->currentRotation = pose.rotation;
+    s->freezeX = owner.freezePositionX;
+    s->freezeY = owner.freezePositionY;
+    addBodyToList(s);
+    return s;
+}
+
+void WorldCore::rehomeColliders(BodyState* s) {
+    for (Collider* c : s->object->componentsInChildren<Collider>()) {
+        ColliderState* cs = c->state();
+        if (!cs || !cs->attached || cs->body == s) continue;
+        if (c->object().componentInParents<RigidBody>() != s->owner) continue;
+        detach(cs);
+        attach(cs);
+    }
+}
+
+namespace {
+bool inDestroyedTree(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (p->isDestroying()) return true;
+    }
+    return false;
+}
+} // namespace
+
+void WorldCore::destroyBody(BodyState* s) {
+    std::vector<ColliderState*> colliders;
+    colliders.swap(s->colliders);
+    for (ColliderState* c : colliders) {
+        destroyFixtures(c);
+        c->body = nullptr;
+        c->attached = false;
+    }
+    for (b2JointEdge* edge = s->body->GetJointList(); edge;) {
+        b2Joint* j = edge->joint;
+        edge = edge->next;
+        if (JointState* js = stateOf(j)) {
+            js->joint = nullptr;
+            if (js->connected == s) js->connectedLost = true;
+            js->own = js->connected = nullptr;
+        }
+        world_.DestroyJoint(j);
+    }
+    world_.DestroyBody(s->body);
+    if (s->owner) s->owner->state_ = nullptr;
+    releaseBody(s);
+    // Colliders that stay in the scene move to the next body up, or become static.
+    for (ColliderState* c : colliders) {
+        if (c->live && c->owner->isActiveAndEnabled() && !inDestroyedTree(c->owner->object())) attach(c);
+    }
+}
+
+void WorldCore::setBodyEnabled(BodyState* s, bool enabled) {
+    if (s->body->IsEnabled() == enabled) return;
+    if (enabled) {
+        // It may have been moved while it was off.
+        WorldPose pose = worldPoseOf(*s->object);
+        if (finite(pose.position) && std::isfinite(pose.rotation)) {
+            s->body->SetTransform(toB2(pose.position), pose.rotation * kDegToRad);
+            s->written = pose;
+            s->previousPosition = s->currentPosition = pose.position;
+            s->previousRotation = s->currentRotation = pose.rotation;
+        }
+    }
+    s->body->SetEnabled(enabled);
+}
+
+void WorldCore::setBodyType(BodyState* s, b2BodyType type) {
+    if (s->body->GetType() == type) return;
+    s->body->SetType(type);
+    // Polygons are chains on static bodies and convex pieces on moving ones.
+    for (ColliderState* c : std::vector<ColliderState*>(s->colliders)) {
+        if (c->owner->shapeDependsOnBodyType()) rebuild(c);
+    }
+    applyMass(s);
+}
+
+void WorldCore::applyMass(BodyState* s) {
+    if (!s->owner || s->body->GetType() != b2_dynamicBody) return;
+    RigidBody& rb = *s->owner;
+    b2Body* b = s->body;
+    b->ResetMassData();
+    b2MassData shape;
+    b->GetMassData(&shape);
+    float autoMass = b->GetFixtureList() ? shape.mass : 0.0f;
+    b2MassData md;
+    md.mass = rb.useAutoMass ? shape.mass : rb.mass;
+    if (!std::isfinite(md.mass) || md.mass < 1e-4f) md.mass = 1e-4f;
+    b2Vec2 center = rb.customCenter_ ? toB2(rb.center_) : shape.center;
+    // Spread the mass over the shapes as their densities do: scale the inertia about the centroid,
+    // then move it to the chosen centre.
+    float centroidInertia = shape.I - shape.mass * b2Dot(shape.center, shape.center);
+    float scale = autoMass > 0 ? md.mass / autoMass : 0.0f;
+    float inertia = centroidInertia * scale;
+    b2Vec2 shift = center - shape.center;
+    inertia += md.mass * b2Dot(shift, shift);
+    md.center = center;
+    md.I = 0;
+    if (inertia > 1e-9f) {
+        // Box2D subtracts m·|c|² again and needs a positive rest; far from the origin a tiny inertia
+        // could round away, so grow it until it survives.
+        float base = md.mass * b2Dot(center, center);
+        md.I = base + inertia;
+        while (!(md.I - base > 0) && std::isfinite(inertia)) {
+            inertia *= 2;
+            md.I = base + inertia;
+        }
+    }
+    b->SetMassData(&md);
+    for (b2JointEdge* e = b->GetJointList(); e; e = e->next) {
+        JointState* js = stateOf(e->joint);
+        if (js && js->owner->hasSpring() && !js->springDirty) {
+            js->springDirty = true;
+            springJoints_.push_back(js);
+        }
+    }
+}
+
+void WorldCore::teleport(BodyState* s, Vec2 position, float rotation) {
+    b2Body* b = s->body;
+    b->SetTransform(toB2(position), rotation * kDegToRad);
+    if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    WorldPose parent = s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{};
+    writeWorldPose(*s->object, parent, position, rotation);
+    s->written = s->object->parent() ? composeChild(parent, *s->object) : rootPose(*s->object);
+    s->previousPosition = s->currentPosition = s->written.position;
+    s->previousRotation = s->currentRotation = s->written.rotation;
+}
+
+void WorldCore::syncToObject(BodyState* s) {
+    WorldPose now = worldPoseOf(*s->object);
+    if (now.samePlace(s->written) || !finite(now.position) || !std::isfinite(now.rotation)) return;
+    s->body->SetTransform(toB2(now.position), now.rotation * kDegToRad);
+    s->written = now;
+    s->previousPosition = s->currentPosition = now.position;
+    s->previousRotation = s->currentRotation = now.rotation;
+}
+
+} // namespace platform::physics_internal

@@ -1,0 +1,308 @@
+// The physics world behind PhysicsWorld: the Box2D world, the states that tie bodies, colliders and
+// joints to their components, the pose sync around each step, and the contact bookkeeping. Only the
+// physics layer includes this header.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Contact.h"
+#include "platform/physics/internal/PairTable.h"
+#include "platform/physics/internal/Pose.h"
+
+namespace platform {
+class AreaEffector;
+class Collider;
+class Joint;
+class Log;
+class PhysicsDebugDraw;
+class RigidBody;
+class SceneObject;
+} // namespace platform
+
+namespace platform::physics_internal {
+
+class WorldCore;
+struct ColliderState;
+struct JointState;
+
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+inline bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Stable storage with reuse: states are referred to by pointer from Box2D user data and from queued
+// contact events, so they never move; a freed state's generation changes so stale events can tell.
+template <class T>
+class StatePool {
+public:
+    T* acquire() {
+        if (free_.empty()) return &items_.emplace_back();
+        T* t = free_.back();
+        free_.pop_back();
+        return t;
+    }
+    void release(T* t) { free_.push_back(t); }
+    template <class F>
+    void forEachLive(F&& f) {
+        for (auto& t : items_) {
+            if (t.live) f(t);
+        }
+    }
+
+private:
+    std::deque<T> items_;
+    std::vector<T*> free_;
+};
+
+struct BodyState {
+    WorldCore* core = nullptr;
+    bool live = false;
+    RigidBody* owner = nullptr; // null: the static body of a collider that has no rigid body
+    SceneObject* object = nullptr;
+    b2Body* body = nullptr;
+    std::vector<ColliderState*> colliders;
+
+    // Place in the sync order (parents before children).
+    SceneObject* parent = nullptr;
+    BodyState* parentState = nullptr; // the state whose object is `parent`, if any
+    int depth = 0;
+    std::size_t index = 0;
+
+    WorldPose written;                      // the object's world pose when it was last synced with the body
+    WorldPose pass;                         // the object's world pose in the current sync pass
+    unsigned passStamp = 0;                 // which pass `pass` belongs to
+    Vec2 previousPosition, currentPosition; // for drawing between steps
+    float previousRotation = 0, currentRotation = 0;
+
+    bool freezeX = false, freezeY = false;
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vec2 movePosition;
+    float moveRotation = 0;
+
+    // Per step.
+    bool special = false; // in WorldCore::specials_ for the post-step fix-ups
+    bool restoreVelocity = false;
+    b2Vec2 savedVelocity{0, 0};
+    float savedAngularVelocity = 0;
+    b2Vec2 frozenPosition{0, 0};
+};
+
+struct ColliderState {
+    WorldCore* core = nullptr;
+    bool live = false;
+    std::uint32_t id = 0;
+    std::uint32_t generation = 0; // changes when the state is freed
+    Collider* owner = nullptr;
+    BodyState* body = nullptr;         // the body its fixtures are on, while attached
+    BodyState* implicitBody = nullptr; // its own static body when it has no rigid body
+    std::vector<b2Fixture*> fixtures;
+    bool attached = false;
+    std::vector<ColliderState*> ignores; // colliders it does not collide with
+    unsigned queryStamp = 0;             // the last query that reported it
+};
+
+struct JointState {
+    WorldCore* core = nullptr;
+    bool live = false;
+    Joint* owner = nullptr;
+    b2Joint* joint = nullptr;
+    BodyState* own = nullptr;
+    BodyState* connected = nullptr; // null: the world
+    bool pending = false;           // waits for its connected body to exist
+    bool connectedLost = false;     // the connected body was destroyed; stays off until reconnected
+    bool springDirty = false;       // stiffness is derived from masses; refresh before the next step
+};
+
+// Everything needed to make a Box2D joint for a Joint component.
+struct JointBuild {
+    b2World& world;
+    b2Body* own;
+    b2Body* connected; // the world's ground body when the joint connects to the world
+    SceneObject* ownObject;
+    SceneObject* connectedObject; // null for the world
+    b2Joint* result = nullptr;    // set by the joint component
+};
+
+enum class EventKind : std::uint8_t { Begin, End, Enter, Exit };
+
+struct ContactEvent {
+    EventKind kind;
+    bool toA = true, toB = true; // which sides get an end event (those that got the begin)
+    ColliderState* a;
+    ColliderState* b;
+    std::uint32_t genA, genB;
+    std::uint64_t key;
+    std::uint64_t serial;
+    // The rigid body's objects when they differ from the colliders' own objects (events reach them too).
+    SceneObject* bodyObjectA = nullptr;
+    SceneObject* bodyObjectB = nullptr;
+    // The manifold when the contact began (normal from a to b), for when the contact is gone by the
+    // time the event is delivered.
+    int pointCount = 0;
+    b2Vec2 points[b2_maxManifoldPoints];
+    b2Vec2 normal{0, 0};
+};
+
+struct Touch {
+    int count = 0; // touching fixture pairs (a capsule or a chain has several per collider pair)
+    std::uint64_t serial = 0;
+    b2Contact* contact = nullptr; // the contact that began it, while it lasts
+    bool sensor = false;
+    bool flipped = false; // the contact's fixture A belongs to the pair's b side
+    bool deliveredA = false, deliveredB = false;
+};
+
+// Receives a collider's shape in the collider object's scaled local frame (scale already applied).
+struct ShapeSink {
+    virtual ~ShapeSink() = default;
+    virtual Vec2 scale() const = 0;
+    virtual void circle(Vec2 center, float radius, float densityScale = 1) = 0;
+    virtual void convex(const std::vector<Vec2>& points, float densityScale = 1) = 0;
+    virtual void paths(const std::vector<std::vector<Vec2>>& paths) = 0;
+    virtual void reject(const std::string& why) = 0;
+};
+
+class WorldCore : public b2ContactListener, public b2ContactFilter {
+public:
+    WorldCore();
+    ~WorldCore() override;
+
+    b2World& world() { return world_; }
+    b2Body* ground() { return ground_; }
+    Vec2 gravity() const { return fromB2(world_.GetGravity()); }
+    void setGravity(Vec2 g) { world_.SetGravity(toB2(g)); }
+    void setIterations(int velocity, int position);
+    void setLog(Log* log) { log_ = log; }
+    void report(const std::string& line);
+
+    void step(float dt);
+
+    // Bodies.
+    BodyState* createBody(RigidBody& owner);
+    void destroyBody(BodyState* s);
+    void setBodyEnabled(BodyState* s, bool enabled);
+    void setBodyType(BodyState* s, b2BodyType type);
+    void applyMass(BodyState* s);
+    void teleport(BodyState* s, Vec2 position, float rotation);
+    // Carries a move of the body's object by code over to the body now (before a step would).
+    void syncToObject(BodyState* s);
+    void markOrderDirty() { orderDirty_ = true; }
+    // Colliders under the body's object that should now be on this body.
+    void rehomeColliders(BodyState* s);
+
+    // Colliders.
+    ColliderState* acquireCollider(Collider& owner);
+    void releaseCollider(ColliderState* s);
+    void attach(ColliderState* s);
+    void detach(ColliderState* s);
+    void rebuild(ColliderState* s);
+
+    // Joints.
+    JointState* acquireJoint(Joint& owner);
+    void releaseJoint(JointState* s);
+    void createJoint(JointState* s);
+    void destroyJoint(JointState* s);
+
+    // Effectors.
+    void addEffector(AreaEffector* e);
+    void removeEffector(AreaEffector* e);
+
+    // Ignored pairs.
+    void ignore(ColliderState* a, ColliderState* b, bool on);
+    bool ignoring(const ColliderState* a, const ColliderState* b) const;
+
+    // Queries.
+    void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out);
+    void debugDraw(PhysicsDebugDraw& draw);
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int contactCount() const { return world_.GetContactCount(); }
+    int jointCount() const { return world_.GetJointCount(); }
+
+    // Delivers the contact events recorded so far. Called after each step and at the end of the calls
+    // that end contacts outside a step (disabling or destroying colliders and bodies, type changes).
+    void flushEvents();
+
+    // b2ContactListener / b2ContactFilter: inside Box2D these only record.
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    static ColliderState* stateOf(b2Fixture* f) {
+        return reinterpret_cast<ColliderState*>(f->GetUserData().pointer);
+    }
+    static JointState* stateOf(b2Joint* j) { return reinterpret_cast<JointState*>(j->GetUserData().pointer); }
+
+private:
+    void rebuildOrder();
+    const WorldPose& passPose(BodyState* s, unsigned stamp);
+    WorldPose parentPassPose(BodyState* s, unsigned stamp);
+    void syncBeforeStep(float dt);
+    void codeMoved(BodyState* s, const WorldPose& now, float dt);
+    void applyMoveRequest(BodyState* s, float dt);
+    void saveVelocity(BodyState* s);
+    void markSpecial(BodyState* s);
+    void syncAfterStep();
+    void applyEffectors();
+    void refreshSprings();
+    void retryPendingJoints();
+    void removeBodyFromList(BodyState* s);
+    void addBodyToList(BodyState* s);
+    BodyState* acquireBody();
+    void releaseBody(BodyState* s);
+    void destroyFixtures(ColliderState* s);
+    void buildFixtures(ColliderState* s);
+    void forgetIgnores(ColliderState* s);
+    void dispatch(ContactEvent& e);
+    void deliverCollision(SceneObject& o, SceneObject* bodyObject, const Collision& c, bool begin);
+    void deliverTrigger(SceneObject& o, SceneObject* bodyObject, Collider& other, bool enter);
+    void fillCollision(Collision& c, const ContactEvent& e, const Touch& t, bool forA);
+    Collision& scratchCollision(int side);
+
+    b2World world_;
+    b2Body* ground_ = nullptr;
+    int velocityIterations_ = 8;
+    int positionIterations_ = 3;
+    Log* log_ = nullptr;
+
+    StatePool<BodyState> bodyPool_;
+    StatePool<ColliderState> colliderPool_;
+    StatePool<JointState> jointPool_;
+    std::uint32_t nextColliderId_ = 0;
+
+    std::vector<BodyState*> bodies_; // sync order: parents before children
+    bool orderDirty_ = false;
+    unsigned stamp_ = 0;
+    std::vector<BodyState*> specials_;
+    std::vector<JointState*> pendingJoints_;
+    std::vector<JointState*> springJoints_;
+    std::vector<AreaEffector*> effectors_;
+
+    std::unordered_set<std::uint64_t> ignored_; // pair keys of ColliderState ids
+    unsigned queryStamp_ = 0;
+
+    PairTable<Touch> touches_;
+    std::uint64_t serial_ = 0;
+    std::vector<ContactEvent> events_;
+    std::deque<std::vector<ContactEvent>> batches_; // one per nesting level of flushEvents
+    std::size_t dispatchDepth_ = 0;
+    std::deque<Collision> scratch_; // two per nesting level, so a Collision outlives nested events
+    bool stepping_ = false;
+};
+
+// The Box2D joint of a joint component, or null while it has none.
+b2Joint* jointOf(const Joint& joint);
+
+} // namespace platform::physics_internal
