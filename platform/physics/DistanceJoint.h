@@ -16,6 +16,10 @@ public:
     bool autoConfigureDistance = true;
     bool maxDistanceOnly = false;
 
+    // The connected anchor is the connected object's origin unless a file says otherwise: taken from
+    // the own anchor it would make every distance zero.
+    DistanceJoint() { autoConfigureConnectedAnchor = false; }
+
     void setDistance(float d);
     // The distance between the anchors now.
     float currentDistance() const;

@@ -25,7 +25,7 @@ void Joint::onEnable() {
         if (!world) return;
         state_ = world->core().acquireJoint(*this);
     }
-    state_->core->createJoint(state_);
+    state_->core->requestJoint(state_);
 }
 
 void Joint::onDisable() {
@@ -41,17 +41,17 @@ void Joint::setConnectedBody(RigidBody* other) {
     if (!state_) return;
     state_->connectedLost = false;
     state_->core->destroyJoint(state_);
-    if (isActiveAndEnabled()) state_->core->createJoint(state_);
+    if (isActiveAndEnabled()) state_->core->requestJoint(state_);
 }
 
 void Joint::remake() {
     if (!state_ || !state_->joint) return;
     state_->core->destroyJoint(state_);
-    state_->core->createJoint(state_);
+    state_->core->requestJoint(state_);
 }
 
 bool Joint::isActive() const {
-    return state_ && state_->joint;
+    return state_ && state_->joint && state_->joint->IsEnabled();
 }
 
 Vec2 Joint::worldAnchor() const {

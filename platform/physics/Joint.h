@@ -4,9 +4,10 @@
 // anchor is when the joint is made, so the bodies keep their places.
 //
 // Angles are measured as the own body's rotation relative to the connected body's since the joint was
-// made. Disabling the component switches the joint off, enabling it makes it again; destroying the
-// component removes it. When the connected body is destroyed the joint goes off until setConnectedBody
-// gives it another. Fields are read when the joint is made; at run time use the setters.
+// made. The joint is made before the next physics step after the component is enabled, from its fields
+// then (so fields set right after adding it count); later, use the setters. Disabling the component
+// switches the joint off, enabling it makes it again; destroying the component removes it. When the
+// connected body is destroyed the joint goes off until setConnectedBody gives it another.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -37,9 +38,9 @@ public:
 
     // The body on this joint's object, or null.
     RigidBody* body() const;
-    // Links the joint to another body (null: the world) and makes it again.
+    // Links the joint to another body (null: the world); it is made again before the next step.
     void setConnectedBody(RigidBody* other);
-    // True while the joint acts in the world.
+    // True while the joint acts in the world (made, and both bodies simulated).
     bool isActive() const;
     Vec2 worldAnchor() const;
     Vec2 connectedWorldAnchor() const;

@@ -20,8 +20,10 @@ public:
     int velocityIterations = 8;
     int positionIterations = 3;
 
-    // Applied at creation, so bodies see the scene's gravity from the first step.
+    // Applied when enabled, and again at set-up so values set in code right after adding it count;
+    // both come before the scene's first step.
     void onEnable() override;
+    void onSetUp() override { onEnable(); }
     // The next scene starts from the defaults again.
     void onDisable() override;
 };

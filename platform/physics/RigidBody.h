@@ -56,7 +56,8 @@ public:
 
     // Move requests: the body reaches the requested pose during the next physics step, pushing what is
     // in its way; a later request before that step replaces an earlier one. The body's velocity is the
-    // same after the step as before it.
+    // same after the step as before it. Box2D moves a body at most 2 units and a quarter turn per step
+    // (100 units/s at a 0.02 s step); a request further away gets that far.
     void movePosition(Vec2 position);
     void moveRotation(float degrees);
 

@@ -56,6 +56,11 @@ void SliderJoint::build(physics_internal::JointBuild& b) {
     b.result = j;
 }
 
+void SliderJoint::setAngle(float degrees) {
+    angle = degrees;
+    remake();
+}
+
 void SliderJoint::setLimits(float lower, float upper) {
     lowerTranslation = lower;
     upperTranslation = upper;

@@ -19,6 +19,8 @@ public:
     bool useMotor = false;
     SliderMotor motor;
 
+    // Turns the line to a new world angle, measured from the bodies' poses now.
+    void setAngle(float degrees);
     void setLimits(float lower, float upper);
     void setUseLimits(bool on);
     // Setting the motor switches it on.

@@ -190,7 +190,13 @@ void WorldCore::attach(ColliderState* s) {
 }
 
 void WorldCore::destroyFixtures(ColliderState* s) {
-    if (!s->body) return;
+    if (!s->body || s->fixtures.empty()) return;
+    // Box2D leaves what rested on a removed shape asleep in the air; wake it so it falls.
+    for (b2ContactEdge* e = s->body->body->GetContactList(); e; e = e->next) {
+        if (e->contact->IsTouching() &&
+            (stateOf(e->contact->GetFixtureA()) == s || stateOf(e->contact->GetFixtureB()) == s))
+            e->other->SetAwake(true);
+    }
     for (b2Fixture* f : s->fixtures)
         s->body->body->DestroyFixture(f);
     s->fixtures.clear();

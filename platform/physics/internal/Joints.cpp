@@ -25,7 +25,17 @@ void WorldCore::releaseJoint(JointState* s) {
     jointPool_.release(s);
 }
 
+void WorldCore::requestJoint(JointState* s) {
+    if (s->pending) return;
+    s->pending = true;
+    pendingJoints_.push_back(s);
+}
+
 void WorldCore::createJoint(JointState* s) {
+    if (s->pending) {
+        s->pending = false;
+        std::erase(pendingJoints_, s);
+    }
     if (s->joint || s->connectedLost) return;
     Joint& j = *s->owner;
     RigidBody* ownBody = j.object().get<RigidBody>();
@@ -40,11 +50,8 @@ void WorldCore::createJoint(JointState* s) {
     if (RigidBody* other = j.connectedBody.get()) {
         connected = other->ensureCreated();
         if (!connected) {
-            // Its object is not active yet; try again before each step.
-            if (!s->pending) {
-                s->pending = true;
-                pendingJoints_.push_back(s);
-            }
+            // Its object has not been active yet; try again before each step.
+            requestJoint(s);
             return;
         }
         if (connected == own) {
@@ -52,10 +59,6 @@ void WorldCore::createJoint(JointState* s) {
                    " is connected to its own body");
             return;
         }
-    }
-    if (s->pending) {
-        s->pending = false;
-        std::erase(pendingJoints_, s);
     }
     // Anchors are read from the objects; the bodies must be where the objects are.
     syncToObject(own);
@@ -92,9 +95,11 @@ void WorldCore::destroyJoint(JointState* s) {
 
 void WorldCore::retryPendingJoints() {
     if (pendingJoints_.empty()) return;
-    std::vector<JointState*> waiting = pendingJoints_;
+    std::vector<JointState*> waiting;
+    waiting.swap(pendingJoints_);
     for (JointState* s : waiting) {
-        if (s->live && s->pending) createJoint(s);
+        s->pending = false;
+        if (s->live && s->owner->isActiveAndEnabled()) createJoint(s);
     }
 }
 

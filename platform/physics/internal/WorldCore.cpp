@@ -163,8 +163,9 @@ void WorldCore::codeMoved(BodyState* s, const WorldPose& now, float dt) {
     b2Body* b = s->body;
     if (!finite(now.position) || !std::isfinite(now.rotation)) {
         // Keep the body where it was; the object gets the body's pose back after the step.
+        // Put the object back where the body is rather than feed the solver NaNs.
         report("physics: " + s->object->path() + " was moved to a position that is not a number");
-        s->written = now;
+        teleport(s, fromB2(b->GetPosition()), b->GetAngle() * kRadToDeg);
         return;
     }
     float angle = now.rotation * kDegToRad;
@@ -406,6 +407,11 @@ void WorldCore::setBodyEnabled(BodyState* s, bool enabled) {
             s->written = pose;
             s->previousPosition = s->currentPosition = pose.position;
             s->previousRotation = s->currentRotation = pose.rotation;
+        }
+    }
+    if (!enabled) {
+        for (b2ContactEdge* e = s->body->GetContactList(); e; e = e->next) {
+            if (e->contact->IsTouching()) e->other->SetAwake(true);
         }
     }
     s->body->SetEnabled(enabled);

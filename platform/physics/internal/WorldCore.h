@@ -121,7 +121,7 @@ struct JointState {
     b2Joint* joint = nullptr;
     BodyState* own = nullptr;
     BodyState* connected = nullptr; // null: the world
-    bool pending = false;           // waits for its connected body to exist
+    bool pending = false;           // to be made before the next step
     bool connectedLost = false;     // the connected body was destroyed; stays off until reconnected
     bool springDirty = false;       // stiffness is derived from masses; refresh before the next step
 };
@@ -213,6 +213,8 @@ public:
     // Joints.
     JointState* acquireJoint(Joint& owner);
     void releaseJoint(JointState* s);
+    // Joints are made before the next step, so fields set right after adding one still count.
+    void requestJoint(JointState* s);
     void createJoint(JointState* s);
     void destroyJoint(JointState* s);
 

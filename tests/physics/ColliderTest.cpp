@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/physics/CapsuleCollider.h"
+#include "tests/support/ContactProbe.h"
+#include "tests/support/PhysicsSandbox.h"
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+struct Colliders : ::testing::Test {
+    PhysicsSandbox game;
+    std::vector<std::string> log;
+
+    Colliders() {
+        game.engine.log().setSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
+    }
+
+    SceneObject& dropped(Vec2 at) {
+        auto& o = game.scene().createObject("Dropped");
+        o.setPosition({at, 0});
+        o.add<RigidBody>();
+        return o;
+    }
+};
+
+TEST_F(Colliders, AVerticalCapsuleRestsOnItsRoundEnd) {
+    game.ground();
+    SceneObject& o = dropped({0, 3});
+    auto& capsule = o.add<CapsuleCollider>();
+    capsule.setSize({0.5f, 2});
+    game.seconds(3);
+    EXPECT_NEAR(o.position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(o.rotation(), 0, 0.5f);
+
+    // Its auto mass is the capsule's true area: a 0.5 × 1.5 box and a circle of radius 0.25.
+    auto& body = *o.get<RigidBody>();
+    body.setUseAutoMass(true);
+    EXPECT_NEAR(body.getMass(), 0.5f * 1.5f + kPi * 0.25f * 0.25f, 1e-3f);
+
+    // On its side it is as wide as it is long.
+    capsule.setDirection(CapsuleDirection::Horizontal);
+    capsule.setSize({2, 0.5f});
+    game.seconds(1);
+    EXPECT_NEAR(o.position().y, 0.25f, 0.02f);
+}
+
+TEST_F(Colliders, AConcaveMovingPolygonIsFilledWithConvexPieces) {
+    game.ground();
+    SceneObject& o = dropped({0, 2});
+    auto& poly = o.add<PolygonCollider>();
+    // An L: 3 × 1 foot and a 1 × 2 upright, area 5, counter-clockwise and clockwise alike.
+    std::vector<Vec2> l{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+    for (bool reversed : {false, true}) {
+        auto points = l;
+        if (reversed) std::reverse(points.begin(), points.end());
+        poly.setPaths({points});
+        o.get<RigidBody>()->setUseAutoMass(true);
+        EXPECT_NEAR(o.get<RigidBody>()->getMass(), 5, 1e-3f)
+            << (reversed ? "clockwise" : "counter-clockwise");
+    }
+    // The inner corner is empty: a point there is outside every piece.
+    EXPECT_TRUE(game.world.overlapCircle(o.transformPoint({2, 2}), 0.1f).empty());
+    EXPECT_FALSE(game.world.overlapCircle(o.transformPoint({0.5f, 2.5f}), 0.1f).empty());
+    game.seconds(3);
+    EXPECT_NEAR(o.position().y, 0, 0.03f) << "it lands on its foot";
+}
+
+TEST_F(Colliders, AStaticOutlineHoldsFromOutsideWhateverItsWinding) {
+    for (bool clockwise : {false, true}) {
+        PhysicsSandbox g;
+        auto& ground = g.scene().createObject("Ground");
+        std::vector<Vec2> outline{{-20, -5}, {20, -5}, {20, 0}, {-20, 0}};
+        if (clockwise) std::reverse(outline.begin(), outline.end());
+        // A hole inside the slab, given with the same winding as the outline.
+        std::vector<Vec2> hole{{-1, -4}, {1, -4}, {1, -1}, {-1, -1}};
+        if (clockwise) std::reverse(hole.begin(), hole.end());
+        ground.add<PolygonCollider>().setPaths({outline, hole});
+        SceneObject& box = g.box({5, 2});
+        SceneObject& trapped = g.box({0, -2.5f}, {0.5f, 0.5f});
+        g.seconds(3);
+        EXPECT_NEAR(box.position().y, 0.5f, 0.02f) << (clockwise ? "clockwise" : "counter-clockwise");
+        EXPECT_NEAR(trapped.position().y, -3.75f, 0.02f) << "the hole's floor holds from inside the hole";
+    }
+}
+
+TEST_F(Colliders, DegenerateShapesAreSkippedWithALogLine) {
+    SceneObject& o = game.scene().createObject("Broken");
+    auto& poly = o.add<PolygonCollider>();
+    poly.setPaths({{{0, 0}, {1, 0}},                           // two points
+                   {{0, 0}, {0, 0}, {1, 1}, {1, 1}},           // repeated points
+                   {{0, 0}, {1, 1}, {2, 2}, {3, 3}},           // no area
+                   {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}}); // closed by repeating its start: fine
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](auto& l) { return l.find("PolygonCollider on Broken: path") != std::string::npos; }),
+        3);
+    EXPECT_TRUE(poly.isInWorld()) << "the good path is there";
+    game.steps(2);
+
+    SceneObject& bad = dropped({0, 0});
+    auto& box = bad.add<BoxCollider>();
+    box.setSize({0, 1});
+    bad.add<CircleCollider>().setRadius(-1);
+    poly.setPaths({{{0, 0}, {1, 0}, {0.5f, 0}}});
+    EXPECT_FALSE(box.isInWorld());
+    EXPECT_FALSE(poly.isInWorld());
+    game.steps(5);
+    EXPECT_TRUE(std::isfinite(bad.position().y));
+    // A self-crossing outline on a moving body stands in as its hull rather than crash.
+    SceneObject& bow = dropped({5, 5});
+    bow.add<PolygonCollider>().setPaths({{{0, 0}, {4, 0}, {4, 3}, {2, -1}, {0, 3}}});
+    EXPECT_TRUE(bow.get<PolygonCollider>()->isInWorld());
+}
+
+TEST_F(Colliders, ATriggerReportsEnterAndExitOnceToBothSides) {
+    auto& zone = game.scene().createObject("Zone");
+    zone.tag = "Finish";
+    auto& field = zone.add<BoxCollider>();
+    field.setSize({4, 1});
+    field.setTrigger(true);
+    auto& zoneProbe = zone.add<ContactProbe>();
+    SceneObject& ball = game.ball({0, 3}, 0.3f);
+    auto& ballProbe = ball.add<ContactProbe>();
+    game.seconds(2);
+    ASSERT_EQ(ballProbe.enters.size(), 1u);
+    ASSERT_EQ(ballProbe.exits.size(), 1u);
+    EXPECT_EQ(ballProbe.enters[0], &field);
+    EXPECT_EQ(ballProbe.enters[0]->object().tag, "Finish");
+    ASSERT_EQ(zoneProbe.enters.size(), 1u);
+    EXPECT_EQ(zoneProbe.exits.size(), 1u);
+    EXPECT_EQ(zoneProbe.enters[0], ball.get<CircleCollider>());
+    EXPECT_TRUE(ballProbe.begins.empty()) << "a trigger does not collide";
+}
+
+TEST_F(Colliders, AnIgnoredPairPassesThroughBothWaysUntilItIsCollidingAgain) {
+    game.ground();
+    SceneObject& shelf = game.box({0, 2}, {4, 0.2f}, BodyType::Static, "Shelf");
+    SceneObject& box = game.box({0, 3}, {0.5f, 0.5f});
+    auto& a = *box.get<BoxCollider>();
+    auto& b = *shelf.get<BoxCollider>();
+    game.seconds(1);
+    EXPECT_NEAR(box.position().y, 2.35f, 0.02f) << "resting on the shelf";
+
+    game.world.ignoreCollision(b, a); // the other way round from the arguments below
+    EXPECT_TRUE(game.world.isIgnoringCollision(a, b));
+    game.seconds(1.5f);
+    EXPECT_NEAR(box.position().y, 0.25f, 0.02f) << "fell through the shelf onto the ground";
+
+    game.world.ignoreCollision(a, b, false);
+    box.setPosition({0, 3, 0});
+    game.seconds(1.5f);
+    EXPECT_NEAR(box.position().y, 2.35f, 0.02f);
+
+    game.world.ignoreCollision(a, b);
+    game.scene().destroy(shelf);
+    game.steps(1);
+    EXPECT_FALSE(game.world.isIgnoringCollision(a, b));
+}
+
+TEST_F(Colliders, TheCircleQueryFindsEnabledCollidersOnlyEachOnce) {
+    game.ground(0, 50);
+    SceneObject& capsule = dropped({0, 3});
+    auto& c = capsule.add<CapsuleCollider>();
+    c.setSize({0.5f, 2}); // three fixtures, one collider
+    SceneObject& off = game.box({1, 3}, {1, 1}, BodyType::Static, "Off");
+    off.get<BoxCollider>()->setEnabled(false);
+    auto& zone = game.scene().createObject("Zone");
+    zone.setPosition({-1, 3, 0});
+    zone.add<CircleCollider>().setTrigger(true);
+    SceneObject& far = game.box({20, 3}, {1, 1}, BodyType::Static, "Far");
+    (void)far;
+
+    auto found = game.world.overlapCircle({0, 3}, 2);
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_EQ(std::count(found.begin(), found.end(), &c), 1);
+    EXPECT_EQ(std::count(found.begin(), found.end(), zone.get<CircleCollider>()), 1) << "triggers count";
+    EXPECT_EQ(std::count(found.begin(), found.end(), off.get<BoxCollider>()), 0);
+
+    auto withGround = game.world.overlapCircle({0, 3}, 3.1f);
+    EXPECT_EQ(withGround.size(), 3u) << "the ground's chain edge is within reach";
+}
+
+TEST_F(Colliders, ColliderOnAChildShapesTheParentsBodyAndMovesWithIt) {
+    game.ground();
+    SceneObject& cart = dropped({0, 3});
+    SceneObject& side = game.scene().createObject("Side", &cart);
+    side.setLocalPosition({2, 0, 0});
+    auto& box = side.add<BoxCollider>();
+    EXPECT_EQ(box.attachedBody(), cart.get<RigidBody>());
+    cart.add<BoxCollider>();
+    game.seconds(3);
+    // Two boxes two units apart: it lands level, and the child's collider went with the body.
+    EXPECT_NEAR(cart.position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(side.position().x, cart.position().x + 2, 1e-3f);
+    Vec2 lo, hi;
+    box.bounds(lo, hi);
+    EXPECT_NEAR((lo.x + hi.x) / 2, side.position().x, 1e-3f);
+}
+
+TEST_F(Colliders, RemovingTheBodyLeavesItsCollidersStaticWhereTheyAre) {
+    SceneObject& root = dropped({0, 5});
+    auto& trigger = root.add<CapsuleCollider>();
+    trigger.setTrigger(true);
+    game.steps(5);
+    game.scene().destroy(*root.get<RigidBody>());
+    game.steps(1);
+    float y = root.position().y;
+    EXPECT_EQ(trigger.attachedBody(), nullptr);
+    EXPECT_TRUE(trigger.isInWorld());
+    game.steps(10);
+    EXPECT_FLOAT_EQ(root.position().y, y);
+    // A ball dropped through it still triggers.
+    SceneObject& ball = game.ball({0, y + 2}, 0.2f);
+    auto& probe = ball.add<ContactProbe>();
+    game.seconds(1);
+    EXPECT_EQ(probe.enters.size(), 1u);
+}
+
+TEST_F(Colliders, ARigidBodyAddedLaterTakesTheCollidersUnderIt) {
+    SceneObject& crate = game.scene().createObject("Crate");
+    crate.setPosition({0, 5, 0});
+    auto& box = crate.add<BoxCollider>();
+    EXPECT_EQ(box.attachedBody(), nullptr);
+    auto& body = crate.add<RigidBody>();
+    EXPECT_EQ(box.attachedBody(), &body);
+    body.setUseAutoMass(true);
+    EXPECT_NEAR(body.getMass(), 1, 1e-5f);
+    game.steps(10);
+    EXPECT_LT(crate.position().y, 5);
+}
+
+} // namespace
