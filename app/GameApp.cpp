@@ -7,12 +7,16 @@
 #include <memory>
 #include <thread>
 
-#include "app/Sandbox.h"
+#include "app/AssetFolder.h"
+#include "app/ComponentTypes.h"
 #include "app/Summary.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneFiles.h"
+#include "platform/data/TemplateLibrary.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/PhysicsStage.h"
 #include "platform/runtime/Presentation.h"
@@ -40,7 +44,7 @@ nlohmann::ordered_json makeSummary(const platform::Engine& engine, int scene, do
     return s;
 }
 
-platform::PresentationSettings presentationFor(const Options& options) {
+platform::PresentationSettings presentationFor(const Options& options, const std::filesystem::path& assets) {
     using Output = platform::PresentationSettings::Output;
     platform::PresentationSettings s;
     // Headless runs draw only when a screenshot asks for pixels.
@@ -49,7 +53,7 @@ platform::PresentationSettings presentationFor(const Options& options) {
                                                 : Output::Offscreen;
     s.resources.fontPath = options.fontPath;
     s.resources.boldFontPath = options.fontPath;
-    s.resources.picturesFolder = options.assetsDir;
+    s.resources.picturesFolder = assets.string();
     s.screenshotFolder = platform::userDataFolder() / "screenshots";
     return s;
 }
@@ -76,9 +80,18 @@ int runGame(const Options& options) {
     platform::PreferencesStore store(prefsPath, engine.log());
     engine.provide(store);
 
+    std::filesystem::path assets = findAssetFolder(options.assetsDir);
+    platform::ComponentRegistry registry;
+    registerAllTypes(registry);
+    for (auto& conflict : registry.conflicts())
+        engine.log().error(conflict);
+    platform::TemplateLibrary templates(registry, assets / "templates", "templates/", &engine.log());
+    platform::SceneFiles sceneFiles(registry, templates, assets);
+    engine.provide(templates);
+
     sounds.addSynthesised(mixer.sampleRate());
-    if (!options.assetsDir.empty())
-        sounds.loadFolder(std::filesystem::path(options.assetsDir) / "sounds", engine.log());
+    if (std::error_code ec; std::filesystem::is_directory(assets / "sounds", ec))
+        sounds.loadFolder(assets / "sounds", engine.log());
     std::unique_ptr<platform::AudioOutput> audio =
         platform::openAudioOutput(mixer, options.headless, engine.log());
     engine.provide(mixer);
@@ -88,7 +101,7 @@ int runGame(const Options& options) {
     platform::attachPhysics(engine, loop, physics);
     loop.stages().afterFrame = [&] { audio->pump(engine.time().realFrameTime); };
     std::string error;
-    auto presentation = platform::Presentation::create(engine, loop, presentationFor(options), error);
+    auto presentation = platform::Presentation::create(engine, loop, presentationFor(options, assets), error);
     if (!presentation) {
         std::fprintf(stderr, "ragride: %s (use --headless to run without a display)\n", error.c_str());
         return 1;
@@ -96,12 +109,23 @@ int runGame(const Options& options) {
     platform::Renderer* renderer = presentation->renderer();
     bool windowed = renderer && renderer->windowed();
 
-    engine.setSceneBuilder([](platform::Scene& scene, int index) {
-        if (index < 0 || index > 2) return false;
-        buildSandbox(scene);
-        return true;
+    // A scene that cannot be read ends the game with its problems, rather than running half of it.
+    int failedScene = -1;
+    engine.setSceneBuilder([&](platform::Scene& scene, int index) {
+        platform::Problems problems;
+        if (sceneFiles.build(scene, index, problems)) return true;
+        for (auto& p : problems)
+            engine.log().error(p.text());
+        failedScene = index;
+        engine.requestQuit();
+        return false;
     });
-    if (!engine.loadSceneNow(options.scene)) return 1;
+    auto sceneFailure = [&] {
+        std::fprintf(stderr, "ragride: scene %d could not be loaded from %s (see the problems above)\n",
+                     failedScene, assets.string().c_str());
+        return 1;
+    };
+    if (!engine.loadSceneNow(options.scene)) return sceneFailure();
 
     long frameLimit = options.frames.value_or(options.seconds || windowed ? -1 : kDefaultHeadlessFrames);
     float frameTime = windowed ? 1.0f / static_cast<float>(renderer->refreshRate()) : kHeadlessFrameTime;
@@ -118,6 +142,10 @@ int runGame(const Options& options) {
         }
     }
 
+    if (failedScene >= 0) {
+        engine.shutdown();
+        return sceneFailure();
+    }
     int exitCode = 0;
     if (!options.screenshotPath.empty() && renderer) {
         // Drawing reads the state and never changes it, so drawing the last frame again shows it as

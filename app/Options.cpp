@@ -74,6 +74,11 @@ const std::vector<Flag>& flags() {
              o.prefsPath = v;
              return std::string();
          }},
+        {"--check-assets", nullptr, "read every scene and template file, list every problem, exit 1 if any",
+         [](Options& o, const std::string&) {
+             o.checkAssets = true;
+             return std::string();
+         }},
         {"--assets", "DIR", "load the game's files from DIR",
          [](Options& o, const std::string& v) {
              if (v.empty()) return std::string("--assets wants a folder");

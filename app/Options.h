@@ -11,6 +11,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool checkAssets = false;      // read every data file, report the problems and exit
     std::optional<long> frames;    // stop after this many frames
     std::optional<double> seconds; // stop after this many game seconds
     int scene = 0;

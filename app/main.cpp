@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckAssets.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
 
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
         std::printf("ragride %s\n", RAGRIDE_VERSION);
         return 0;
     }
+    if (parsed.options.checkAssets) return ragride::checkAssetsCommand(parsed.options);
     return ragride::runGame(parsed.options);
 }

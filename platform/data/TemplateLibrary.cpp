@@ -63,6 +63,8 @@ TemplateLibrary::Entry& TemplateLibrary::entry(const std::string& name, std::str
         loading_.push_back(name);
         read(name, e, document);
         loading_.pop_back();
+    } else {
+        e.state = State::Broken;
     }
     // Problems of templates read along the way were recorded first; this one's follow.
     record(found);

@@ -131,7 +131,7 @@ Json TreeWriter::value(const FieldType& type, const void* field, const SceneObje
     }
     case FieldKind::Vec3: {
         auto& v = *static_cast<const Vec3*>(field);
-        return numbers({v.x, v.y, v.z});
+        return v.z == 0 ? numbers({v.x, v.y}) : numbers({v.x, v.y, v.z});
     }
     case FieldKind::Color:
         return colour(*static_cast<const Color*>(field));

@@ -69,6 +69,8 @@ const Case kCases[] = {
      R"(/A/B: Bone[1]: the object has no Bone[1] to override)"},
     {"template with problems", R"({"name": "A", "children": [{"template": "broken"}]})",
      R"(/A/broken: template: the template "broken" has problems)"},
+    {"template that is not JSON", R"({"name": "A", "children": [{"template": "garbled"}]})",
+     R"(/A/garbled: template: the template "garbled" has problems)"},
     {"abstract or odd value", R"({"name": "A", "components": [{"Sample": {"offset": [1, 2, 3]}}]})",
      R"(/A: Sample.offset: expected [x, y], got a list of 3)"},
     {"curve key", R"({"name": "A", "components": [{"Sample": {"ramp": [[0, 1], [1]]}}]})",
@@ -84,6 +86,7 @@ struct Fixture {
     Fixture() {
         assets.write("templates/b.json", R"({"name": "B", "components": [{"Bone": {}}]})");
         assets.write("templates/broken.json", R"({"name": "Broken", "layer": -1})");
+        assets.write("templates/garbled.json", R"({"name": )");
     }
 };
 

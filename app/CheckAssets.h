@@ -1,0 +1,12 @@
+// `ragride --check-assets`: reads every data file and lists every problem, for people editing
+// levels by hand and for CI.
+#pragma once
+
+#include "app/Options.h"
+
+namespace ragride {
+
+// Returns the exit code: 0 when there is no problem, 1 otherwise.
+int checkAssetsCommand(const Options& options);
+
+} // namespace ragride

@@ -1,0 +1,103 @@
+// The shipped data files, checked as CI and a level author check them: through the executable.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "tests/support/TempAssets.h"
+
+namespace fs = std::filesystem;
+using testing_support::TempAssets;
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+};
+
+Outcome ragride(const std::string& args) {
+    std::string cmd = std::string(RAGRIDE_BINARY) + " " + args + " 2>&1";
+    Outcome r{-1, ""};
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        r.out.append(buf.data(), n);
+    int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+const fs::path kShipped = fs::path(RAGRIDE_SOURCE_DIR) / "assets";
+
+// A copy of the shipped assets in which `file` has `from` replaced by `to`.
+void breakCopy(const TempAssets& copy, const std::string& file, const std::string& from,
+               const std::string& to) {
+    std::ifstream in(copy.path() / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    auto at = s.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+    s.replace(at, from.size(), to);
+    copy.write(file, s);
+}
+
+TEST(AssetCheck, TheShippedAssetsHaveNoProblems) {
+    Outcome r = ragride("--check-assets --assets " + kShipped.string());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("3 scenes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no problems"), std::string::npos) << r.out;
+    // Found without --assets too, from where the executable is.
+    EXPECT_EQ(ragride("--check-assets").exitCode, 0);
+}
+
+TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
+    TempAssets copy;
+    fs::copy(kShipped, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    breakCopy(copy, "templates/levels/sandbox.json", R"("sortingOrder": -50)", R"("sortingOrder": "back")");
+    breakCopy(copy, "templates/ui/hud.json", R"({"UiCanvas": {}})", R"({"UiCanvass": {}})");
+    breakCopy(copy, "scenes/game.json", R"("levels": ["levels/sandbox"])", R"("levels": ["levels/nowhere"])");
+    breakCopy(copy, "templates/props/tnt.json", R"("name": "TNT",)", R"("name": "TNT")");
+
+    Outcome r = ragride("--check-assets --assets " + copy.path().string());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    for (const char* expected : {
+             "templates/levels/sandbox.json:",
+             ": /Level/FarHills: MeshRenderer.sortingOrder: expected a whole number, got \"back\"",
+             "templates/ui/hud.json:3:",
+             ": /Canvas: UiCanvass: unknown component type \"UiCanvass\" (did you mean \"UiCanvas\"?)",
+             "scenes/game.json:",
+             ": /Level: LevelManager.levels[0]: there is no template \"levels/nowhere\"",
+             "templates/props/tnt.json:3:14: bad JSON",
+             "/Level/tnt: template: the template \"props/tnt\" has problems",
+             "problems\n",
+         }) {
+        EXPECT_NE(r.out.find(expected), std::string::npos) << "wanted: " << expected << "\n" << r.out;
+    }
+}
+
+TEST(AssetCheck, AGameRunWithABrokenSceneExitsWithItsProblems) {
+    TempAssets copy;
+    fs::copy(kShipped, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    breakCopy(copy, "scenes/game.json", R"("halfHeight": 9)", R"("halfHeight": "nine")");
+    fs::path prefs = copy.path() / "p.db";
+    Outcome start = ragride("--headless --frames 5 --scene 2 --prefs " + prefs.string() + " --assets " +
+                            copy.path().string());
+    EXPECT_EQ(start.exitCode, 1) << start.out;
+    EXPECT_NE(start.out.find("scenes/game.json:7:"), std::string::npos) << start.out;
+    EXPECT_NE(start.out.find("Camera.halfHeight: expected a number, got \"nine\""), std::string::npos)
+        << start.out;
+    EXPECT_NE(start.out.find("ragride: scene 2 could not be loaded"), std::string::npos) << start.out;
+
+    Outcome fine = ragride("--headless --frames 5 --scene 0 --prefs " + prefs.string() + " --assets " +
+                           copy.path().string());
+    EXPECT_EQ(fine.exitCode, 0) << "the other scenes still load: " << fine.out;
+}
+
+} // namespace
