@@ -9,6 +9,7 @@
 
 #include "app/AssetFolder.h"
 #include "app/ComponentTypes.h"
+#include "app/Sandbox.h"
 #include "app/Summary.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioMixer.h"
@@ -19,6 +20,7 @@
 #include "platform/data/TemplateLibrary.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/PhysicsStage.h"
+#include "platform/runtime/PhysicsView.h"
 #include "platform/runtime/Presentation.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PreferencesStore.h"
@@ -108,10 +110,16 @@ int runGame(const Options& options) {
     }
     platform::Renderer* renderer = presentation->renderer();
     bool windowed = renderer && renderer->windowed();
+    platform::PhysicsView physicsView(physics);
+    if (renderer) physicsView.attach(*renderer);
 
     // A scene that cannot be read ends the game with its problems, rather than running half of it.
     int failedScene = -1;
     engine.setSceneBuilder([&](platform::Scene& scene, int index) {
+        if (options.sandbox) {
+            buildSandbox(scene);
+            return true;
+        }
         platform::Problems problems;
         if (sceneFiles.build(scene, index, problems)) return true;
         for (auto& p : problems)

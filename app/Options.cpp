@@ -104,6 +104,11 @@ const std::vector<Flag>& flags() {
              o.screenshotPath = v;
              return std::string();
          }},
+        {"--sandbox", nullptr, "play the built-in sandbox (ground, a falling figure, the controls) instead",
+         [](Options& o, const std::string&) {
+             o.sandbox = true;
+             return std::string();
+         }},
         {"--font", "FILE", "draw texts in the font FILE (TrueType) instead of DejaVu Sans",
          [](Options& o, const std::string& v) {
              if (v.empty()) return std::string("--font wants a font file");

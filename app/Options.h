@@ -20,6 +20,7 @@ struct Options {
     std::string summaryPath; // write a JSON summary of the run here
     unsigned seed = 0;
     std::string screenshotPath; // save a PNG of the last frame here
+    bool sandbox = false;       // play the built-in sandbox scene instead of the scene files
     std::string fontPath;       // draw texts in this font instead of DejaVu Sans
 };
 

@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "platform/core/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
@@ -75,32 +80,57 @@ void addCloud(Scene& scene, Vec2 at, float size) {
     }
 }
 
-SceneObject& bone(Scene& scene, SceneObject& parent, const char* name, Vec2 at, float rotation, Vec2 size,
-                  SpriteShape shape = SpriteShape::Capsule) {
-    auto& o = scene.createObject(name, &parent);
+// One bone of the figure: a body with a capsule (or, for the head, a circle) and its sprite, placed
+// relative to `placeFrom` and hinged to the body of `hingeTo` at `joint` (in the bone's own frame).
+// Bodies sit side by side under the figure; the nesting only places them.
+SceneObject& bone(Scene& scene, SceneObject& figure, SceneObject& placeFrom, SceneObject* hingeTo,
+                  const char* name, Vec2 at, float rotation, Vec2 size, Vec2 joint = {}, float lower = 0,
+                  float upper = 0, bool head = false) {
+    auto& o = scene.createObject(name, &placeFrom);
     o.setLocalPosition({at.x, at.y, 0});
     o.setLocalRotation(rotation);
+    o.setParent(&figure, true);
+    // Physics reads the fields when the components are created: that waits for the activation.
+    o.setActive(false);
     auto& s = o.add<Sprite>();
-    s.shape = shape;
+    s.shape = head ? SpriteShape::Circle : SpriteShape::Capsule;
     s.size = size;
     s.color = kBone;
     s.sortingOrder = 10;
-    s.spriteName = name;
+    s.spriteName = head ? "Head" : name;
+    o.add<RigidBody>().mass = head ? 0.6f : 0.4f;
+    if (head) {
+        o.add<CircleCollider>().radius = size.x / 2;
+    } else {
+        o.add<CapsuleCollider>().size = size;
+    }
+    if (hingeTo) {
+        auto& hinge = o.add<HingeJoint>();
+        hinge.connectedBody = hingeTo->get<RigidBody>();
+        hinge.anchor = joint;
+        hinge.useLimits = true;
+        hinge.lowerAngle = lower;
+        hinge.upperAngle = upper;
+    }
+    o.setActive(true);
     return o;
 }
 
-// A stick figure caught mid-tumble, limbs spread.
+// A stick figure caught mid-tumble, limbs spread; it falls and crumples on the ground.
 void addStickFigure(Scene& scene, Vec2 at) {
-    auto& root = scene.createObject("Stickman");
-    root.setPosition({at.x, at.y, 0});
-    root.setRotation(-18);
+    auto& figure = scene.createObject("Stickman");
+    auto& pose = scene.createObject("Pose", &figure);
+    pose.setPosition({at.x, at.y, 0});
+    pose.setRotation(-18);
     Vec2 limb{0.24f, 1.0f};
-    auto& spine = bone(scene, root, "spine1", {0, 0}, 0, {0.3f, 1.7f});
-    bone(scene, spine, "Head", {0, 1.35f}, 0, {0.78f, 0.78f}, SpriteShape::Circle);
-    // Arms hang from the shoulders, legs from the hips; each part is centred on its own middle.
+    Vec2 top{0, 0.45f};
+    auto& spine = bone(scene, figure, pose, nullptr, "spine1", {0, 0}, 0, {0.3f, 1.7f});
+    bone(scene, figure, spine, &spine, "Head", {0, 1.35f}, 0, {0.78f, 0.78f}, {0, -0.39f}, -40, 40, true);
     auto limbPair = [&](const char* upper, const char* lower, Vec2 joint, float a, float b) {
-        auto& u = bone(scene, spine, upper, joint + Vec2{0, -0.45f}.rotated(a), a, limb);
-        bone(scene, u, lower, Vec2{0, -0.45f} + Vec2{0, -0.45f}.rotated(b), b, limb);
+        auto& u = bone(scene, figure, spine, &spine, upper, joint + Vec2{0, -0.45f}.rotated(a), a, limb, top,
+                       -150, 150);
+        bone(scene, figure, u, &u, lower, Vec2{0, -0.45f} + Vec2{0, -0.45f}.rotated(b), b, limb, top, -140,
+             10);
     };
     limbPair("arm_l", "hand_l", {0, 0.7f}, 125, 35);
     limbPair("arm_r", "hand_r", {0, 0.7f}, -100, -50);
@@ -246,6 +276,14 @@ void buildSandbox(Scene& scene) {
     shape.grassHeight = 0.3f;
     GroundMeshes ground = buildGroundMeshes(shape);
     addMesh(scene, "GroundBody", ground.body, Color::rgb(0x7A5230), 0);
+    // The ground's collider: the surface, closed under the body.
+    std::vector<Vec2> outline = smoothSurface(shape);
+    outline.push_back({outline.back().x, shape.bottom});
+    outline.push_back({outline.front().x, shape.bottom});
+    auto& solid = scene.createObject("GroundCollider");
+    solid.tag = "Concrete";
+    solid.layer = 11;
+    solid.add<PolygonCollider>().setPaths({outline});
     addMesh(scene, "GroundStripe", ground.stripe, Color::rgb(0x5C3B1E), 1);
     addMesh(scene, "Grass", ground.grass, Color::rgb(0x5DBB3A), 2);
     // The grass's top edge catches the light; its upper vertices come first.

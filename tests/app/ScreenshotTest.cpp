@@ -43,7 +43,7 @@ struct Screenshots : ::testing::Test {
 };
 
 TEST_F(Screenshots, AHeadlessRunSavesItsLastFrame) {
-    ASSERT_EQ(run("", "--headless --frames 120 --screenshot " + (dir / "shot.png").string()), 0) << output();
+    ASSERT_EQ(run("", "--sandbox --headless --frames 120 --screenshot " + (dir / "shot.png").string()), 0) << output();
     expectSandbox(dir / "shot.png");
     // A screenshot that cannot be written fails the run with a message.
     EXPECT_EQ(run("", "--headless --frames 1 --screenshot " + (dir / "shot.png" / "x.png").string()), 1);
@@ -53,7 +53,7 @@ TEST_F(Screenshots, AHeadlessRunSavesItsLastFrame) {
 TEST_F(Screenshots, AWindowedRunUnderAVirtualDisplayDrawsTheSameScene) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     ASSERT_EQ(run("xvfb-run -a -s '-screen 0 1600x900x24' ",
-                  "--frames 120 --screenshot " + (dir / "w.png").string()),
+                  "--sandbox --frames 120 --screenshot " + (dir / "w.png").string()),
               0)
         << output();
     expectSandbox(dir / "w.png");
