@@ -15,6 +15,9 @@ void ParticleEmitter::onCreate() {
     h ^= std::hash<float>()(p.y) + 0x9e3779b9 + (h << 6) + (h >> 2);
     h ^= static_cast<std::size_t>(time().frameCount) * 2654435761u;
     rng_.seed(static_cast<std::uint32_t>(h % 2147483646u + 1));
+}
+
+void ParticleEmitter::onSetUp() {
     if (playOnCreate) play();
 }
 

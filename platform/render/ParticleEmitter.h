@@ -1,5 +1,6 @@
-// A small particle effect: blood, dust, sparks, smoke. It throws out `burst` particles when it is
-// created (and `rate` per second while it plays), each flying at about `speed` in a cone of `spread`
+// A small particle effect: blood, dust, sparks, smoke. It throws out `burst` particles when it
+// starts, at its set-up (so fields set by code right after adding it count), and `rate` per second
+// while it plays, each flying at about `speed` in a cone of `spread`
 // degrees around `direction`, falling with `gravity`, fading from `color` to `endColor` and growing
 // or shrinking from `size` to `endSize` over its `lifetime`. The particles are for the eye only:
 // they live in game time (slow motion slows them) but never touch physics or game logic, and they
@@ -60,7 +61,7 @@ public:
     float endSize = 0.1f;
     SpriteShape shape = SpriteShape::Circle; // circle or box
     int sortingOrder = 20;
-    bool playOnCreate = true;
+    bool playOnCreate = true; // starts before its first frame, as animators and sounds do
     int maxParticles = 500;
 
     void play();
@@ -70,6 +71,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void onCreate() override;
+    void onSetUp() override;
     void onFrame(float frameTime) override;
 
 private:

@@ -234,6 +234,12 @@ TEST(Render, ParticlesFlyFallAndDieWithoutTouchingTheGamesRandomNumbers) {
     EXPECT_GT(red, 100);
     game.frames(30);
     EXPECT_TRUE(e.particles().empty()) << "gone after their lifetime";
+
+    // One made by code and set up right after it was added starts with the values it was given.
+    auto& byCode = game.scene().createObject("fx2").add<ParticleEmitter>();
+    byCode.burst = 5;
+    game.frames(1);
+    EXPECT_EQ(byCode.particles().size(), 5u);
 }
 
 TEST(Render, ScreenshotsArePngFilesAndABadPathIsAnError) {
