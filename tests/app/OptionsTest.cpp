@@ -6,7 +6,8 @@ using namespace ragride;
 
 TEST(Options, ParsesEveryFlagWithSpaceOrEqualsValues) {
     auto r = parseOptions({"--headless", "--frames", "120", "--seconds=2.5", "--scene", "2", "--prefs",
-                           "p.db", "--assets=dir", "--summary", "s.json", "--seed", "7"});
+                           "p.db", "--assets=dir", "--summary", "s.json", "--seed", "7", "--screenshot",
+                           "shot.png", "--font=f.ttf", "--sandbox"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -16,6 +17,9 @@ TEST(Options, ParsesEveryFlagWithSpaceOrEqualsValues) {
     EXPECT_EQ(r.options.assetsDir, "dir");
     EXPECT_EQ(r.options.summaryPath, "s.json");
     EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.screenshotPath, "shot.png");
+    EXPECT_EQ(r.options.fontPath, "f.ttf");
+    EXPECT_TRUE(r.options.sandbox);
 }
 
 TEST(Options, RejectsUnknownFlagsAndBadValuesWithOneLine) {

@@ -43,11 +43,20 @@ struct Screenshots : ::testing::Test {
 };
 
 TEST_F(Screenshots, AHeadlessRunSavesItsLastFrame) {
-    ASSERT_EQ(run("", "--sandbox --headless --frames 120 --screenshot " + (dir / "shot.png").string()), 0) << output();
+    ASSERT_EQ(run("", "--sandbox --headless --frames 120 --screenshot " + (dir / "shot.png").string()), 0)
+        << output();
     expectSandbox(dir / "shot.png");
     // A screenshot that cannot be written fails the run with a message.
     EXPECT_EQ(run("", "--headless --frames 1 --screenshot " + (dir / "shot.png" / "x.png").string()), 1);
     EXPECT_NE(output().find("screenshot"), std::string::npos) << output();
+}
+
+TEST_F(Screenshots, AMissingFontIsReportedAndTheRunGoesOn) {
+    EXPECT_EQ(run("", "--sandbox --headless --frames 2 --font /no/such/font.ttf --screenshot " +
+                          (dir / "f.png").string()),
+              0);
+    EXPECT_NE(output().find("cannot open the font /no/such/font.ttf"), std::string::npos) << output();
+    EXPECT_TRUE(fs::exists(dir / "f.png"));
 }
 
 TEST_F(Screenshots, AWindowedRunUnderAVirtualDisplayDrawsTheSameScene) {
