@@ -41,13 +41,25 @@ public:
             std::vector<Duplicate>& duplicates)
         : text_(text), out_(out), duplicates_(duplicates) {}
 
-    void run() {
-        skipSpace();
-        value("");
+    // False when the text nests deeper than any data file needs; the walk (and the readers after
+    // it) recurse, and a runaway file must not exhaust the stack.
+    bool run() {
+        try {
+            skipSpace();
+            value("", 0);
+            return true;
+        } catch (const TooDeep&) {
+            return false;
+        }
     }
 
+    static constexpr int kMaxDepth = 200;
+
 private:
-    void value(const std::string& pointer) {
+    struct TooDeep {};
+
+    void value(const std::string& pointer, int depth) {
+        if (depth > kMaxDepth) throw TooDeep{};
         out_[pointer] = {line_, column()};
         char c = peek();
         if (c == '{') {
@@ -67,7 +79,7 @@ private:
                 skipSpace();
                 advance(); // ':'
                 skipSpace();
-                value(pointerChild(pointer, key));
+                value(pointerChild(pointer, key), depth + 1);
                 skipSpace();
                 if (peek() == ',') {
                     advance();
@@ -85,7 +97,7 @@ private:
             }
             for (std::size_t i = 0; pos_ < text_.size(); ++i) {
                 skipSpace();
-                value(pointerChild(pointer, i));
+                value(pointerChild(pointer, i), depth + 1);
                 skipSpace();
                 if (peek() == ',') {
                     advance();
@@ -207,7 +219,12 @@ void JsonDocument::parse(Problems& problems) {
     }
     std::unordered_map<std::string, std::pair<int, int>> found;
     std::vector<Duplicate> duplicates;
-    Locator(text_, found, duplicates).run();
+    if (!Locator(text_, found, duplicates).run()) {
+        problems.push_back(
+            Problem{name_, 0, 0, "", "",
+                    "nests lists and objects more than " + std::to_string(Locator::kMaxDepth) + " deep"});
+        return;
+    }
     positions_.reserve(found.size());
     for (auto& [pointer, at] : found)
         positions_.emplace(pointer, Position{at.first, at.second});

@@ -146,6 +146,9 @@ TEST(Problems, ABrokenTemplateIsReportedOnceAndNeverHandedOut) {
 
 TEST(Problems, UnreadableAndEmptyFilesAreProblemsNotCrashes) {
     Fixture f;
+    f.assets.write("templates/deep.json",
+                   "{\"name\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_EQ(f.library.find("deep"), nullptr);
     f.assets.write("templates/empty.json", "");
     f.assets.write("templates/list.json", "[1, 2]");
     f.assets.write("templates/binary.json", std::string("\x00\xff\xfe{", 4));
@@ -157,6 +160,29 @@ TEST(Problems, UnreadableAndEmptyFilesAreProblemsNotCrashes) {
     EXPECT_NE(all.find("templates/empty.json:1:1: bad JSON"), std::string::npos) << all;
     EXPECT_NE(all.find("templates/list.json:1:1: an object is written as {...}"), std::string::npos) << all;
     EXPECT_NE(all.find("templates/binary.json:1:1: bad JSON"), std::string::npos) << all;
+    EXPECT_NE(all.find("templates/deep.json: nests lists and objects more than 200 deep"), std::string::npos)
+        << all;
+}
+
+struct OtherBone : Behaviour<OtherBone> {
+    static constexpr const char* kTypeName = "Bone"; // a second type under a taken name
+    static void describe(Describe<OtherBone>&) {}
+};
+struct Flagged : Behaviour<Flagged> {
+    static constexpr const char* kTypeName = "Flagged";
+    static void describe(Describe<Flagged>& d) { d.field("enabled", &Flagged::enabled); }
+    bool enabled = true;
+};
+
+TEST(Problems, RegistrationMistakesAreKeptForTheCheck) {
+    ComponentRegistry r = sampleRegistry();
+    r.add(TypeInfo::of<Bone>(), "again"); // the same type twice is fine
+    r.add({&TypeInfo::of<OtherBone>(), &TypeInfo::of<Flagged>()}, "plugin");
+    ASSERT_EQ(r.conflicts().size(), 2u);
+    EXPECT_EQ(r.conflicts()[0], "component type 'Bone' from plugin is already registered from tests");
+    EXPECT_NE(r.conflicts()[1].find("'Flagged' from plugin describes a field 'enabled'"), std::string::npos);
+    EXPECT_EQ(r.find("Bone"), &TypeInfo::of<Bone>());
+    EXPECT_EQ(r.origin("Bone"), "tests");
 }
 
 } // namespace
