@@ -1,5 +1,6 @@
 #include "platform/data/TreeWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -139,7 +140,7 @@ Json TreeWriter::value(const FieldType& type, const void* field, const SceneObje
         return curve(*static_cast<const Curve*>(field));
     case FieldKind::Object: {
         const SceneObject* target = type.getObject(field);
-        std::string path = target ? pathBetween(holder, *target, tops_) : "";
+        std::string path = target ? linkPath(holder, *target) : "";
         return path.empty() ? Json() : Json(path);
     }
     case FieldKind::Template: {
@@ -150,7 +151,7 @@ Json TreeWriter::value(const FieldType& type, const void* field, const SceneObje
     case FieldKind::Component: {
         const Component* target = type.getComponent(field);
         if (!target) return Json();
-        std::string path = pathBetween(holder, target->object(), tops_);
+        std::string path = linkPath(holder, target->object());
         return path.empty() ? Json() : Json((path == "." ? "" : path) + ":" + target->type().name);
     }
     case FieldKind::Enum: {
@@ -176,6 +177,13 @@ Json TreeWriter::value(const FieldType& type, const void* field, const SceneObje
     }
     }
     return Json();
+}
+
+std::string TreeWriter::linkPath(const SceneObject& holder, const SceneObject& target) const {
+    if (!absoluteLinks_) return pathBetween(holder, target, tops_);
+    const SceneObject& top = target.root();
+    bool underTop = std::find(tops_.begin(), tops_.end(), &top) != tops_.end();
+    return underTop ? absolutePath(target, tops_) : "";
 }
 
 // Written with "argument" in the slot the operation takes, as a person would write it.

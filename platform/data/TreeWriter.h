@@ -29,11 +29,17 @@ public:
     // One field value as the file writes it.
     Json value(const FieldType& type, const void* field, const SceneObject& holder) const;
 
+    // Links from the top ("/Level/Stick[1]") rather than relative to their holder, for readers that
+    // look at one object at a time, such as state dumps.
+    void setAbsoluteLinks(bool on) { absoluteLinks_ = on; }
+
 private:
     Json operationCall(const void* field, const SceneObject& holder) const;
+    std::string linkPath(const SceneObject& holder, const SceneObject& target) const;
 
     TopObjects tops_;
     TemplateNamer templateName_;
+    bool absoluteLinks_ = false;
 };
 
 } // namespace platform

@@ -1,0 +1,27 @@
+// Passes another source's input through unchanged and writes every frame of it to a recording, with
+// the frame's real frame time and the screen its touches refer to.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Time.h"
+#include "platform/input/InputSource.h"
+#include "platform/replay/RunFileWriter.h"
+
+namespace platform {
+
+class RecordingInput : public InputSource {
+public:
+    RecordingInput(InputSource& inner, RunFileWriter& writer, const Time& time, std::function<Vec2()> screen)
+        : inner_(inner), writer_(writer), time_(time), screen_(std::move(screen)) {}
+
+    InputFrame next() override;
+
+private:
+    InputSource& inner_;
+    RunFileWriter& writer_;
+    const Time& time_;
+    std::function<Vec2()> screen_;
+};
+
+} // namespace platform

@@ -1,0 +1,324 @@
+#include "platform/replay/RunFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Far beyond any recording; a file this big is something else.
+constexpr std::uintmax_t kMaxFileBytes = 1u << 30;
+constexpr float kMaxFrameTime = 10;
+constexpr float kMaxScreen = 100000;
+
+// A bad value or key; the reader turns it into "<name>:<line>: <message>".
+struct LineError {
+    std::string message;
+};
+
+[[noreturn]] void fail(std::string message) {
+    throw LineError{std::move(message)};
+}
+
+std::string buttonList() {
+    std::string out;
+    for (int i = 0; i < kVirtualButtonCount; ++i) {
+        if (i) out += ", ";
+        out += virtualButtonName(static_cast<VirtualButton>(i));
+    }
+    return out;
+}
+
+long long whole(const Json& v, const char* key, long long min, long long max) {
+    if (!v.is_number_integer()) fail(std::string("\"") + key + "\" wants a whole number, not " + v.dump());
+    long long n =
+        v.is_number_unsigned() && v.get<unsigned long long>() >
+                                      static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            ? std::numeric_limits<long long>::max()
+            : v.get<long long>();
+    if (n < min || n > max)
+        fail(std::string("\"") + key + "\" must be from " + std::to_string(min) + " to " +
+             std::to_string(max) + ", not " + v.dump());
+    return n;
+}
+
+float number(const Json& v, const char* key, float min, float max) {
+    if (!v.is_number()) fail(std::string("\"") + key + "\" wants a number, not " + v.dump());
+    double d = v.get<double>();
+    float f = static_cast<float>(d);
+    if (!std::isfinite(d) || !std::isfinite(f) || f < min || f > max) {
+        std::ostringstream range;
+        range << "\"" << key << "\" must be a number from " << min << " to " << max << ", not " << v.dump();
+        fail(range.str());
+    }
+    return f;
+}
+
+Vec2 pair(const Json& v, const char* key, float min, float max) {
+    if (!v.is_array() || v.size() != 2)
+        fail(std::string("\"") + key + "\" wants two numbers [x, y], not " + v.dump());
+    return {number(v[0], key, min, max), number(v[1], key, min, max)};
+}
+
+bool flag(const Json& v, const char* key) {
+    if (!v.is_boolean()) fail(std::string("\"") + key + "\" wants true or false, not " + v.dump());
+    return v.get<bool>();
+}
+
+const std::string& text(const Json& v, const char* key) {
+    if (!v.is_string()) fail(std::string("\"") + key + "\" wants a text, not " + v.dump());
+    return v.get_ref<const std::string&>();
+}
+
+std::array<bool, kVirtualButtonCount> buttons(const Json& v, const char* key) {
+    if (!v.is_array()) fail(std::string("\"") + key + "\" wants a list of button names, not " + v.dump());
+    std::array<bool, kVirtualButtonCount> out{};
+    for (auto& name : v) {
+        if (!name.is_string()) fail(std::string("\"") + key + "\" wants button names, not " + name.dump());
+        auto b = virtualButtonByName(name.get_ref<const std::string&>());
+        if (!b) fail("there is no button " + name.dump() + " (the buttons are " + buttonList() + ")");
+        out[static_cast<int>(*b)] = true;
+    }
+    return out;
+}
+
+void onlyKeys(const Json& line, std::initializer_list<const char*> allowed, const char* what) {
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        bool known = false;
+        for (const char* k : allowed)
+            known = known || it.key() == k;
+        if (!known) fail("unknown key \"" + it.key() + "\" in " + what);
+    }
+}
+
+TouchPhase phase(const Json& v) {
+    const std::string& p = text(v, "phase");
+    if (p == "began") return TouchPhase::Began;
+    if (p == "held") return TouchPhase::Held;
+    if (p == "ended") return TouchPhase::Ended;
+    fail("\"phase\" is one of \"began\", \"held\", \"ended\", not " + v.dump());
+}
+
+SpanTouch touch(const Json& v) {
+    if (!v.is_object()) fail("a touch is an object like {\"at\": [640, 360]}, not " + v.dump());
+    onlyKeys(v, {"id", "at", "phase", "synthetic"}, "a touch");
+    SpanTouch t;
+    if (v.contains("id")) t.id = static_cast<int>(whole(v["id"], "id", -1000000, 1000000));
+    if (!v.contains("at")) fail("a touch needs \"at\": [x, y]");
+    t.position = pair(v["at"], "at", -kMaxScreen, kMaxScreen);
+    if (v.contains("phase")) t.phase = phase(v["phase"]);
+    if (v.contains("synthetic")) t.synthetic = flag(v["synthetic"], "synthetic");
+    return t;
+}
+
+void readHeader(const Json& line, RunFile& file) {
+    onlyKeys(line, {"format", "version", "build", "scene", "seed", "frameTime", "screen"}, "the header");
+    if (line.contains("build")) file.build = text(line["build"], "build");
+    if (line.contains("scene")) file.scene = static_cast<int>(whole(line["scene"], "scene", 0, 1000000));
+    if (line.contains("seed"))
+        file.seed = static_cast<std::uint32_t>(whole(line["seed"], "seed", 0, 0xFFFFFFFFll));
+    if (line.contains("frameTime")) file.frameTime = number(line["frameTime"], "frameTime", 0, kMaxFrameTime);
+    if (line.contains("screen")) file.screen = pair(line["screen"], "screen", 1, kMaxScreen);
+}
+
+void readPreference(const Json& line, RunFile& file) {
+    onlyKeys(line, {"pref", "int", "float", "str"}, "a preference");
+    const std::string& key = text(line["pref"], "pref");
+    if (key.empty()) fail("\"pref\" wants the key's name");
+    int kinds = static_cast<int>(line.contains("int")) + static_cast<int>(line.contains("float")) +
+                static_cast<int>(line.contains("str"));
+    if (kinds != 1) fail("a preference has one value: \"int\", \"float\" or \"str\"");
+    PreferencesStore::Value value;
+    if (line.contains("int")) {
+        value = static_cast<int>(
+            whole(line["int"], "int", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    } else if (line.contains("float")) {
+        value = number(line["float"], "float", -std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::max());
+    } else {
+        value = text(line["str"], "str");
+    }
+    file.preferences.push_back({key, std::move(value)});
+}
+
+InputSpan readFrame(const Json& line) {
+    onlyKeys(line, {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "screen"},
+             "a frame line");
+    constexpr long long kMaxFrame = 1'000'000'000'000ll;
+    InputSpan s;
+    s.first = static_cast<long>(whole(line["frame"], "frame", 1, kMaxFrame));
+    s.last = line.contains("to") ? static_cast<long>(whole(line["to"], "to", s.first, kMaxFrame)) : s.first;
+    if (line.contains("dt")) s.frameTime = number(line["dt"], "dt", 0, kMaxFrameTime);
+    if (line.contains("held")) s.held = buttons(line["held"], "held");
+    if (line.contains("pressed")) s.pressed = buttons(line["pressed"], "pressed");
+    if (line.contains("touches")) {
+        const Json& list = line["touches"];
+        if (!list.is_array()) fail("\"touches\" wants a list of touches, not " + list.dump());
+        for (auto& t : list)
+            s.touches.push_back(touch(t));
+    }
+    if (line.contains("pointer")) s.pointer = pair(line["pointer"], "pointer", -kMaxScreen, kMaxScreen);
+    if (line.contains("axis")) s.axis = number(line["axis"], "axis", -1, 1);
+    if (line.contains("escape")) s.escape = flag(line["escape"], "escape");
+    if (line.contains("screen")) s.screen = pair(line["screen"], "screen", 1, kMaxScreen);
+    return s;
+}
+
+void readCheck(const Json& line, RunFile& file) {
+    onlyKeys(line, {"check", "state"}, "a check");
+    StateCheck c;
+    c.frame = static_cast<long>(whole(line["check"], "check", 0, std::numeric_limits<long>::max()));
+    if (!line.contains("state")) fail("a check needs its \"state\"");
+    c.state = text(line["state"], "state");
+    file.checks.push_back(std::move(c));
+}
+
+void readEnd(const Json& line, RunFile& file) {
+    onlyKeys(line, {"end", "state"}, "the end line");
+    file.endFrame = static_cast<long>(whole(line["end"], "end", 0, std::numeric_limits<long>::max()));
+    if (line.contains("state")) file.endState = text(line["state"], "state");
+}
+
+bool blank(std::string_view line) {
+    for (char c : line) {
+        if (c == '#') return true;
+        if (c != ' ' && c != '\t' && c != '\r') return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RunFileResult parseRunFile(std::string_view text, const std::string& name) {
+    RunFileResult result;
+    RunFile file;
+    bool header = false;
+    bool ended = false;
+    int lineNumber = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t newline = text.find('\n', at);
+        std::string_view raw =
+            text.substr(at, newline == std::string_view::npos ? text.size() - at : newline - at);
+        at = newline == std::string_view::npos ? text.size() : newline + 1;
+        ++lineNumber;
+        if (blank(raw)) continue;
+        auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
+
+        Json line = Json::parse(raw.begin(), raw.end(), nullptr, false);
+        if (!header) {
+            if (line.is_discarded() || !line.is_object() || !line.contains("format") ||
+                line["format"] != kRunFileFormat) {
+                result.error = name + ": not a ragride recording (line " + std::to_string(lineNumber) +
+                               " should be its header, {\"format\": \"" + kRunFileFormat + "\", ...})";
+                return result;
+            }
+            if (!line.contains("version") || !line["version"].is_number_integer()) {
+                result.error = where() + "the header has no format version";
+                return result;
+            }
+            if (line["version"] != kRunFileVersion) {
+                result.error = where() + "recording format version " + line["version"].dump() +
+                               " is not supported (this build reads version " +
+                               std::to_string(kRunFileVersion) + ")";
+                return result;
+            }
+        }
+        if (line.is_discarded() || !line.is_object()) {
+            result.error = where() + (line.is_discarded() ? "not valid JSON (the line may be cut short)"
+                                                          : "a line is one JSON object {...}");
+            return result;
+        }
+        if (ended) {
+            result.error = where() + "nothing may follow the end line";
+            return result;
+        }
+        try {
+            int kinds = 0;
+            for (const char* k : {"format", "pref", "frame", "check", "end"})
+                kinds += static_cast<int>(line.contains(k));
+            if (kinds != 1) fail("a line is one of a header, \"pref\", \"frame\", \"check\" or \"end\"");
+            if (line.contains("format")) {
+                if (header) fail("a second header");
+                readHeader(line, file);
+                header = true;
+            } else if (line.contains("pref")) {
+                readPreference(line, file);
+            } else if (line.contains("frame")) {
+                InputSpan span = readFrame(line);
+                span.line = lineNumber;
+                file.spans.push_back(std::move(span));
+            } else if (line.contains("check")) {
+                readCheck(line, file);
+            } else {
+                readEnd(line, file);
+                ended = true;
+            }
+        } catch (const LineError& e) {
+            result.error = where() + e.message;
+            return result;
+        }
+    }
+    if (!header) {
+        result.error = name + ": not a ragride recording (it is empty)";
+        return result;
+    }
+    result.file = std::move(file);
+    return result;
+}
+
+RunFileResult readRunFile(const std::filesystem::path& path) {
+    RunFileResult result;
+    std::string name = path.string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        result.error = name + ": " + (std::filesystem::exists(path, ec) ? "not a file" : "no such file");
+        return result;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+        result.error = name + ": too large to be a recording";
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in && !in.eof()) {
+        result.error = name + ": cannot be read";
+        return result;
+    }
+    return parseRunFile(content.str(), name);
+}
+
+std::string checkReplayable(const RunFile& file, const std::string& name) {
+    if (!file.endFrame)
+        return name + ": the recording has no end line, so it is incomplete (was it cut short?)";
+    if (!file.scene) return name + ": the recording does not say which scene it starts in";
+    if (!file.seed) return name + ": the recording does not give its seed";
+    long next = 1;
+    for (auto& s : file.spans) {
+        std::string where = name + ":" + std::to_string(s.line) + ": ";
+        if (s.first != next)
+            return where + (s.first < next ? "frame " + std::to_string(s.first) + " comes twice"
+                                           : "frames " + std::to_string(next) + " to " +
+                                                 std::to_string(s.first - 1) + " are missing");
+        next = s.last + 1;
+    }
+    if (next - 1 != *file.endFrame)
+        return name + ": the recording ends at frame " + std::to_string(*file.endFrame) + " but its frames " +
+               (next - 1 < *file.endFrame ? "stop at " : "go on to ") + std::to_string(next - 1);
+    long previous = 0;
+    for (auto& c : file.checks) {
+        if (c.frame < previous || c.frame > *file.endFrame)
+            return name + ": the check of frame " + std::to_string(c.frame) + " is out of order";
+        previous = c.frame;
+    }
+    return "";
+}
+
+} // namespace platform

@@ -1,0 +1,97 @@
+// A run file: what a run needs to happen again — the start scene, the seed, the preferences it starts
+// from, and each frame's real frame time and input — one JSON object per line. Recordings are written
+// by the game; the same lines written by hand are an input script.
+//
+//   {"format": "ragride-recording", "version": 1, "scene": 2, "seed": 0, "frameTime": 0.016666668}
+//   {"pref": "curLevel", "int": 0}
+//   {"frame": 1, "to": 400, "held": ["Jump"]}
+//   {"frame": 250, "held": ["Boom"]}
+//   {"frame": 300, "touches": [{"at": [640, 360]}]}
+//   {"check": 600, "state": "5d0c7e1f9a3b2c48"}
+//   {"end": 900, "state": "8c2f0e4b7d1a9356"}
+//
+// A frame line covers the frames "frame" to "to" (1-based, inclusive); where lines overlap, a frame's
+// input is all of them together. Blank lines and lines starting with '#' are skipped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/InputFrame.h"
+#include "platform/store/PreferencesStore.h"
+
+namespace platform {
+
+inline constexpr const char* kRunFileFormat = "ragride-recording";
+inline constexpr int kRunFileVersion = 1;
+
+// A touch of a frame line. One without a phase is a finger put down in the line's first frame, held
+// through its last and lifted in the frame after, so a single-frame touch is a tap.
+struct SpanTouch {
+    int id = 0;
+    Vec2 position;
+    std::optional<TouchPhase> phase;
+    bool synthetic = false;
+
+    bool operator==(const SpanTouch&) const = default;
+};
+
+// One frame line.
+struct InputSpan {
+    long first = 1;
+    long last = 1;
+    std::optional<float> frameTime; // real seconds of each of these frames
+    std::array<bool, kVirtualButtonCount> held{};
+    std::array<bool, kVirtualButtonCount> pressed{};
+    std::vector<SpanTouch> touches;
+    std::optional<Vec2> pointer; // kept until a later line moves it
+    std::optional<float> axis;   // the horizontal axis, 0 where no line sets it
+    bool escape = false;
+    std::optional<Vec2> screen; // the screen's size in pixels, kept until a later line changes it
+    int line = 0;               // where it was read
+
+    bool operator==(const InputSpan&) const = default;
+};
+
+// The digest of the game's state after a frame, for finding where a replay parts from its run.
+struct StateCheck {
+    long frame = 0;
+    std::string state;
+
+    bool operator==(const StateCheck&) const = default;
+};
+
+struct RunFile {
+    int version = kRunFileVersion;
+    std::string build; // the version of the game that wrote it
+    std::optional<int> scene;
+    std::optional<std::uint32_t> seed;
+    std::optional<float> frameTime; // of every frame whose line gives none
+    std::optional<Vec2> screen;
+    std::vector<PreferencesStore::Entry> preferences; // in file order
+    std::vector<InputSpan> spans;                     // in file order
+    std::vector<StateCheck> checks;
+    std::optional<long> endFrame; // the run's last frame; a recording without one is incomplete
+    std::string endState;
+};
+
+struct RunFileResult {
+    std::optional<RunFile> file;
+    std::string error; // "<name>:<line>: <what is wrong>" when there is no file
+};
+
+// Reads a run file, refusing anything that is not one: a foreign or damaged file, an unknown version,
+// or a bad line (named by its number).
+RunFileResult parseRunFile(std::string_view text, const std::string& name);
+RunFileResult readRunFile(const std::filesystem::path& path);
+
+// Whether the file is a whole recording a replay can follow: the start scene, the seed, an end, and one
+// line for every frame from 1 to the end. Returns what is missing, or "".
+std::string checkReplayable(const RunFile& file, const std::string& name);
+
+} // namespace platform

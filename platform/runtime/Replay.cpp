@@ -1,0 +1,77 @@
+#include "platform/runtime/Replay.h"
+
+#include "platform/core/Engine.h"
+#include "platform/replay/StateDump.h"
+#include "platform/store/PreferencesStore.h"
+
+namespace platform {
+
+Replay::Replay(Engine& engine, Presentation& presentation, const PreferencesStore& store, const RunFile& file)
+    : engine_(engine), presentation_(presentation), store_(store), playback_(file), checks_(file.checks),
+      last_(file.endFrame.value_or(0)), endState_(file.endState) {
+    previousSource_ = presentation.source();
+    presentation.setSource(&playback_);
+}
+
+Replay::~Replay() {
+    if (presentation_.source() == &playback_) presentation_.setSource(previousSource_);
+}
+
+void Replay::fillStore(PreferencesStore& store, const RunFile& file) {
+    for (auto& e : file.preferences)
+        store.set(e.key, e.value);
+}
+
+bool Replay::finished() const {
+    return engine_.time().frameCount >= last_;
+}
+
+float Replay::nextFrameTime(float fallback) {
+    if (!screenWarned_) {
+        // What the game computes from screen positions (the user interface, touches in the world)
+        // depends on the screen, so a replay on another one may part from its run.
+        Vec2 live = presentation_.renderer() ? presentation_.renderer()->screenSize() : Vec2{1280, 720};
+        if (auto recorded = playback_.upcomingScreen(); recorded && *recorded != live) {
+            screenWarned_ = true;
+            engine_.log().info("replay: frame " + std::to_string(playback_.upcomingFrame()) +
+                               " was recorded on a " + std::to_string(static_cast<int>(recorded->x)) + "x" +
+                               std::to_string(static_cast<int>(recorded->y)) + " screen and plays on a " +
+                               std::to_string(static_cast<int>(live.x)) + "x" +
+                               std::to_string(static_cast<int>(live.y)) + " one; it may not repeat exactly");
+        }
+    }
+    return playback_.upcomingFrameTime().value_or(fallback);
+}
+
+std::string Replay::digest() const {
+    return stateDigest(dumpState(engine_, &store_));
+}
+
+void Replay::afterFrame() {
+    long frame = engine_.time().frameCount;
+    while (nextCheck_ < checks_.size() && checks_[nextCheck_].frame < frame)
+        ++nextCheck_;
+    bool checked = false;
+    std::string now;
+    while (nextCheck_ < checks_.size() && checks_[nextCheck_].frame == frame) {
+        if (!checked) now = digest();
+        checked = true;
+        if (differsAfter_ == 0 && checks_[nextCheck_].state != now) differsAfter_ = frame;
+        ++nextCheck_;
+    }
+}
+
+std::string Replay::verdict() {
+    long frame = engine_.time().frameCount;
+    if (differsAfter_ != 0)
+        return "the replay parted from its recording: the state differs after frame " +
+               std::to_string(differsAfter_);
+    if (frame < last_)
+        return "the replay ended after frame " + std::to_string(frame) + ", the recording after frame " +
+               std::to_string(last_);
+    if (frame == last_ && !endState_.empty() && digest() != endState_)
+        return "the replay parted from its recording: the final state differs";
+    return "";
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+// Plays a recording back: its input in place of the live one, its frame times, and a comparison of
+// the state with the digests the recording carries, so that a replay that parts from its run says
+// after which frame. The engine must have the recording's seed and the store its preferences (see
+// `fillStore`) before the start scene loads.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/replay/InputPlayback.h"
+#include "platform/runtime/Presentation.h"
+
+namespace platform {
+
+class Engine;
+class PreferencesStore;
+
+class Replay {
+public:
+    // `file` must be replayable (checkReplayable). `store` is the one the replay runs on.
+    Replay(Engine& engine, Presentation& presentation, const PreferencesStore& store, const RunFile& file);
+    ~Replay();
+    Replay(const Replay&) = delete;
+    Replay& operator=(const Replay&) = delete;
+
+    // Writes the recording's starting preferences into a store (an empty one, in memory).
+    static void fillStore(PreferencesStore& store, const RunFile& file);
+
+    long lastFrame() const { return last_; }
+    // Every recorded frame has been played.
+    bool finished() const;
+    // The real frame time the next frame had when it was recorded.
+    float nextFrameTime(float fallback);
+
+    // After every frame: compares the state with the recording's digest of that frame, if any.
+    void afterFrame();
+    // After the last frame played: "" when the replay went exactly as the recording, else how it
+    // differed, from the first frame found.
+    std::string verdict();
+
+private:
+    std::string digest() const;
+
+    Engine& engine_;
+    Presentation& presentation_;
+    const PreferencesStore& store_;
+    InputPlayback playback_;
+    std::vector<StateCheck> checks_;
+    std::size_t nextCheck_ = 0;
+    long last_ = 0;
+    std::string endState_;
+    long differsAfter_ = 0; // the first checked frame whose state differed; 0 for none
+    bool screenWarned_ = false;
+    InputSource* previousSource_ = nullptr;
+};
+
+} // namespace platform
