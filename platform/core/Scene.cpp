@@ -34,6 +34,24 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     return object;
 }
 
+void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> trees) {
+    std::vector<Ref<SceneObject>> adopted;
+    for (auto& tree : trees) {
+        if (!tree || tree->parent_ || tree->scene_)
+            throw std::logic_error("adoptAll: an object already has a place");
+        tree->setSceneRecursive(this);
+        adopted.emplace_back(tree.get());
+        roots_.push_back(std::move(tree));
+    }
+    structureChanged();
+    // A creation hook may move, deactivate or destroy what comes after it; check each as it comes.
+    for (auto& ref : adopted) {
+        SceneObject* object = ref.get();
+        if (object && object->scene_ == this && !object->destroying_ && object->activeInHierarchy())
+            activated(*object);
+    }
+}
+
 SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
     auto copy = original.clone();
     return adopt(std::move(copy), parent);

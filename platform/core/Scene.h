@@ -26,6 +26,9 @@ public:
     // run, in hierarchy order) when it is adopted, as far as it is active.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     SceneObject& adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
+    // Adopts several top-level trees as one load: all of them are in the scene before the first
+    // creation hook runs, so a hook can find an object that comes later in the same load.
+    void adoptAll(std::vector<std::unique_ptr<SceneObject>> trees);
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& instantiate(const SceneObject& original, Vec3 position, float rotation = 0,
                              SceneObject* parent = nullptr);

@@ -113,8 +113,7 @@ bool SceneFiles::build(Scene& scene, int index, Problems& problems) {
     std::size_t before = problems.size();
     auto objects = read(index, problems);
     if (problems.size() != before) return false;
-    for (auto& object : objects)
-        scene.adopt(std::move(object));
+    scene.adoptAll(std::move(objects));
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     // The scene names by index, from the index file; its problems are appended to `problems`.
     const std::vector<std::string>& names(Problems& problems);
     // Reads the file of scene `index` and, when it has no problem, moves its objects into `scene`
-    // (their creation hooks run then). Otherwise appends the problems and leaves `scene` as it was.
+    // together; their creation hooks run once all of them are there. Otherwise appends the problems
+    // and leaves `scene` as it was.
     bool build(Scene& scene, int index, Problems& problems);
     // Reads the scene file without building anything, for checking.
     void check(int index, Problems& problems);

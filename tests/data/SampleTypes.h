@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/OperationCall.h"
+#include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace data_tests {
@@ -133,10 +134,19 @@ public:
     void onSetUp() override { invokeAll(onClick); }
 };
 
+// Looks for the scene's menu when it is created, as a spawner looks for what it works with.
+class MenuFinder : public Behaviour<MenuFinder> {
+public:
+    static constexpr const char* kTypeName = "MenuFinder";
+    static void describe(Describe<MenuFinder>&) {}
+    bool foundMenu = false;
+    void onCreate() override { foundMenu = scene().findFirst<Menu>() != nullptr; }
+};
+
 inline ComponentRegistry sampleRegistry() {
     ComponentRegistry r;
     r.add({&TypeInfo::of<Bone>(), &TypeInfo::of<Hinge>(), &TypeInfo::of<Sample>(), &TypeInfo::of<Menu>(),
-           &TypeInfo::of<Clicker>()},
+           &TypeInfo::of<Clicker>(), &TypeInfo::of<MenuFinder>()},
           "tests");
     return r;
 }

@@ -69,6 +69,16 @@ TEST(SceneFiles, BuildsAScenePlacesTemplatesAndBindsControls) {
     EXPECT_TRUE(game.problems.empty()) << describeAll(game.problems);
 }
 
+TEST(SceneFiles, CreationHooksSeeTheWholeScene) {
+    SceneGame game;
+    game.assets.scenes({{"launch", R"({"objects": [
+      {"name": "Spawner", "components": [{"MenuFinder": {}}]},
+      {"name": "Canvas", "children": [{"name": "Menu", "components": [{"Menu": {}}]}]}
+    ]})"}});
+    ASSERT_TRUE(game.engine.loadSceneNow(0)) << describeAll(game.problems);
+    EXPECT_TRUE(game.scene().findFirst<MenuFinder>()->foundMenu) << "objects later in the file already exist";
+}
+
 TEST(SceneFiles, ASceneWithProblemsIsNotBuiltAndSaysWhy) {
     SceneGame game;
     game.assets.scenes({{"launch", R"({"objects": [{"name": "Fine", "components": [{"Menu": {}}]}]})"},
