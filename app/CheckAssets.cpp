@@ -6,6 +6,7 @@
 #include "app/ComponentTypes.h"
 #include "platform/data/AssetCheck.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/TypeListing.h"
 
 namespace ragride {
 
@@ -21,6 +22,13 @@ int checkAssetsCommand(const Options& options) {
                 report.scenes == 1 ? "" : "s", report.templates, report.templates == 1 ? "" : "s",
                 n == 0 ? "no problems" : (std::to_string(n) + (n == 1 ? " problem" : " problems")).c_str());
     return n == 0 ? 0 : 1;
+}
+
+int listTypesCommand() {
+    platform::ComponentRegistry registry;
+    registerAllTypes(registry);
+    std::fputs(platform::listTypes(registry).c_str(), stdout);
+    return 0;
 }
 
 } // namespace ragride

@@ -8,5 +8,7 @@ namespace ragride {
 
 // Returns the exit code: 0 when there is no problem, 1 otherwise.
 int checkAssetsCommand(const Options& options);
+// `ragride --list-types`: every component type with its fields and operations.
+int listTypesCommand();
 
 } // namespace ragride

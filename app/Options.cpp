@@ -79,6 +79,11 @@ const std::vector<Flag>& flags() {
              o.checkAssets = true;
              return std::string();
          }},
+        {"--list-types", nullptr, "list the component types files may use, with fields and operations",
+         [](Options& o, const std::string&) {
+             o.listTypes = true;
+             return std::string();
+         }},
         {"--assets", "DIR", "load the game's files from DIR",
          [](Options& o, const std::string& v) {
              if (v.empty()) return std::string("--assets wants a folder");

@@ -12,6 +12,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool checkAssets = false;      // read every data file, report the problems and exit
+    bool listTypes = false;        // list the component types data files may name, and exit
     std::optional<long> frames;    // stop after this many frames
     std::optional<double> seconds; // stop after this many game seconds
     int scene = 0;

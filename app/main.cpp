@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         std::printf("ragride %s\n", RAGRIDE_VERSION);
         return 0;
     }
+    if (parsed.options.listTypes) return ragride::listTypesCommand();
     if (parsed.options.checkAssets) return ragride::checkAssetsCommand(parsed.options);
     return ragride::runGame(parsed.options);
 }

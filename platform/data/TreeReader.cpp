@@ -727,7 +727,9 @@ void TreeReader::readOperationCall(void* field, const Json& value, const Site& s
     if (!explicitSlot.empty() && explicitSlot != wanted) {
         report(pointerChild(site.pointer, explicitSlot), site.object, site.field + "." + explicitSlot,
                call.operation +
-                   (takes == ArgumentKind::None ? " takes no argument" : " takes a " + wanted + " argument"));
+                   (takes == ArgumentKind::None
+                        ? " takes no argument"
+                        : std::string(wanted == "int" ? " takes an " : " takes a ") + wanted + " argument"));
     }
     if (!argument) return;
     Site argSite{pointerChild(site.pointer, "argument"), site.object, site.field + ".argument"};

@@ -57,6 +57,18 @@ TEST(AssetCheck, TheShippedAssetsHaveNoProblems) {
     EXPECT_EQ(ragride("--check-assets").exitCode, 0);
 }
 
+TEST(AssetCheck, TheTypesFilesMayNameAreListed) {
+    Outcome r = ragride("--list-types");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* expected :
+         {"HingeJoint (physics)\n  connectedBody: link to RigidBody\n",
+          "RigidBody (physics)\n  bodyType: one of Dynamic, Kinematic, Static\n",
+          "  onClick: list of call {target: object link, operation: \"Type.Operation\", argument}\n",
+          "LevelManager (game)\n  levels: list of template link\n", "  AddLevel(int)\n"}) {
+        EXPECT_NE(r.out.find(expected), std::string::npos) << "wanted: " << expected << "\n" << r.out;
+    }
+}
+
 TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
     TempAssets copy;
     fs::copy(kShipped, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -54,7 +54,7 @@ const Case kCases[] = {
      R"(/A: Sample.onClick[0].argument: expected a whole number, got "two")"},
     {"argument in the wrong slot",
      R"({"name": "A", "components": [{"Menu": {}}, {"Sample": {"onClick": [{"target": ".", "operation": "Menu.NewGame", "text": "2"}]}}]})",
-     R"(/A: Sample.onClick[0].text: Menu.NewGame takes a int argument)"},
+     R"(/A: Sample.onClick[0].text: Menu.NewGame takes an int argument)"},
     {"duplicate key", R"({"name": "A", "components": [{"Bone": {"mass": 1, "mass": 2}}]})",
      R"(templates/t.json:1:51: the key "mass" appears more than once in the same object)"},
     {"layer out of range", R"({"name": "A", "layer": 40})",
