@@ -1,8 +1,17 @@
 #include "game/GameTypes.h"
 
+#include "game/hazards/EffectManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PlayerPose.h"
 #include "game/levels/TransportManager.h"
+#include "game/ragdoll/Body.h"
+#include "game/ragdoll/Enemy.h"
+#include "game/ragdoll/Enemy_run.h"
+#include "game/ragdoll/Hero.h"
+#include "game/ragdoll/Ignore2D.h"
+#include "game/ragdoll/PyramideStick.h"
+#include "game/ragdoll/SoundManager.h"
+#include "game/ragdoll/TriggerAddEnemy.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
 #include "game/scoring/ScoreTotal.h"
@@ -17,6 +26,17 @@ std::vector<const platform::TypeInfo*> gameComponentTypes() {
         &TypeInfo::of<IGameManager>(),
         &TypeInfo::of<GameController>(),
         &TypeInfo::of<ScoreTotal>(),
+        // ragdolls and enemies
+        &TypeInfo::of<Body>(),
+        &TypeInfo::of<Hero>(),
+        &TypeInfo::of<Ignore2D>(),
+        &TypeInfo::of<Enemy>(),
+        &TypeInfo::of<Enemy_run>(),
+        &TypeInfo::of<SoundManager>(),
+        &TypeInfo::of<PyramideStick>(),
+        &TypeInfo::of<TriggerAddEnemy>(),
+        // hazards
+        &TypeInfo::of<EffectManager>(),
         // levels
         &TypeInfo::of<LevelManager>(),
         &TypeInfo::of<TransportManager>(),

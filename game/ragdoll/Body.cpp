@@ -1,0 +1,213 @@
+#include "game/ragdoll/Body.h"
+
+#include <cmath>
+
+#include "game/hazards/EffectManager.h"
+#include "game/hazards/SpawnEffect.h"
+#include "game/ragdoll/Enemy.h"
+#include "game/scoring/GameController.h"
+#include "game/scoring/IGameManager.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/HingeJoint.h"
+
+namespace ragride {
+
+namespace {
+constexpr float kForceBounce = 5;
+constexpr float kTearOff = 15;    // tears the bone off its hinge
+constexpr float kDropHanging = 2; // drops a hanging figure
+constexpr float kLoosenJoint = 1; // at the end of a pulse, lets go of the bone's fixed joint
+constexpr float kEffectSeconds = 1.5f;
+constexpr float kTornLimbSeconds = 5; // a torn limb lies around this long, then vanishes
+constexpr float kFlameSeconds = 5;
+constexpr float kPulseWait = 0.05f;
+constexpr float kPulseStep = 0.025f;
+constexpr float kPulseHalf = 0.35f;
+// A level whose fractures weigh far more than its number says.
+constexpr int kHeavyLevel = 7;
+constexpr int kHeavyLevelWeight = 200;
+
+platform::Vec2 firstPoint(const platform::Collision& c, const platform::SceneObject& fallback) {
+    return c.contacts.empty() ? fallback.position().xy() : c.contacts.front().point;
+}
+} // namespace
+
+void Body::describe(platform::Describe<Body>& d) {
+    d.field("_bone", &Body::_bone)
+        .field("_body", &Body::_body)
+        .field("_sprite", &Body::_sprite)
+        .field("attack", &Body::attack)
+        .field("_fire", &Body::_fire)
+        .field("silaUdara", &Body::silaUdara)
+        .field("_forceBounce", &Body::_forceBounce)
+        .field("_eManager", &Body::_eManager)
+        .field("_game_controller", &Body::_game_controller)
+        .field("_enemy", &Body::_enemy)
+        .field("_iManager", &Body::_iManager)
+        .field("curLevel", &Body::curLevel)
+        .field("curTransport", &Body::curTransport);
+}
+
+int Body::hitPoints(int level, int transport, float q) {
+    int squares = level * level + transport * transport;
+    return static_cast<int>((static_cast<float>(squares) * 0.15f + 1.0f) * q / 5000.0f);
+}
+
+int Body::fracturePoints(int level, int transport, float q) {
+    int m = level == kHeavyLevel ? kHeavyLevelWeight : level * level;
+    return static_cast<int>(q / 5000.0f * static_cast<float>(transport + m + 1));
+}
+
+void Body::onSetUp() {
+    if (_bone) {
+        if (auto* overlay = _bone->get<platform::Sprite>()) overlayColor_ = overlay->color;
+        hideOverlay();
+    }
+    _body = get<platform::RigidBody>();
+    _sprite = get<platform::Sprite>();
+    _forceBounce = kForceBounce;
+
+    if (_enemy) {
+        _eManager = _enemy->_eManager;
+        _iManager = _enemy->_iManager;
+    }
+    if (_iManager) {
+        curLevel = _iManager->curLevel;
+        curTransport = _iManager->curTransport;
+        _game_controller = _iManager->_gController;
+    }
+    if (_enemy && _enemy->_fallen && object().name == "spine1" && _body) _body->addForce({0, 500});
+}
+
+bool Body::bloodOn() const {
+    return _game_controller && _game_controller->onBlood;
+}
+
+void Body::onCollisionBegin(const platform::Collision& c) {
+    if (_iManager) curTransport = _iManager->curTransport;
+    platform::RigidBody* body = _body.get();
+    if (!c.contacts.empty() && body) {
+        // The momentum along the contact normal, read after the step that produced the contact.
+        silaUdara = std::fabs(c.contacts.front().normal.dot(body->velocity())) * body->getMass();
+    }
+    const float s = silaUdara;
+    const std::string& tag = c.otherObject ? c.otherObject->tag : std::string();
+    EffectManager* effects = _eManager.get();
+
+    if (tag == "Saw" && bloodOn() && effects)
+        spawnEffect(scene(), effects->_blood, firstPoint(c, object()), kEffectSeconds);
+
+    Enemy* figure = _enemy.get();
+    if (tag != "Concrete" && figure && !figure->sleep) {
+        figure->WakeUpEnemy(false);
+        figure->OffRun();
+        figure->sleep = true;
+    }
+
+    if (s > kTearOff) {
+        if (auto* hinge = get<platform::HingeJoint>()) {
+            hinge->setEnabled(false);
+            if (bloodOn()) {
+                if (!effects || !effects->_blood) return;
+                spawnEffect(scene(), effects->_blood, object().position().xy(), kEffectSeconds);
+            }
+            if (_iManager) _iManager->scoreBodyParts += 1;
+            scene().destroy(*hinge);
+            scene().destroy(object(), kTornLimbSeconds);
+        }
+    }
+
+    if (s > kDropHanging && figure && figure->hang) figure->OffHang();
+    if (s <= 0.15f * _forceBounce) return;
+
+    if (s > _forceBounce && !attack && bloodOn()) {
+        if (!effects || !effects->_blood) return;
+        spawnEffect(scene(), effects->_blood, firstPoint(c, object()), kEffectSeconds);
+    }
+    if (s > 0.5f * _forceBounce && !attack && effects)
+        spawnEffect(scene(), effects->_dust, firstPoint(c, object()), kEffectSeconds);
+
+    float q = body ? body->velocity().lengthSquared() : 0.0f;
+    startSequence(RedAlert(q));
+}
+
+platform::Sequence Body::RedAlert(float velocity) {
+    if (attack) co_return;
+    attack = true;
+    const float q = velocity;
+
+    if (_iManager) _iManager->scoreUdary += hitPoints(curLevel, curTransport, q);
+    if (q > 20 * _forceBounce) {
+        if (_iManager) _iManager->scorePerelomy += fracturePoints(curLevel, curTransport, q);
+        if (_bone) {
+            tintOverlay({1, 1, 1, 0});
+            _bone->setActive(true);
+        }
+        if (_enemy && _enemy->live) {
+            if (auto* manager = scene().findFirst<IGameManager>()) manager->PlaySlowMo();
+            _enemy->live = false;
+        }
+    }
+
+    const bool fades = q > 1.5f * _forceBounce;
+    platform::Color own = _sprite ? _sprite->color : platform::Color{};
+    auto paint = [&](float red) {
+        if (_sprite) _sprite->color = {red, own.g, own.b, 1};
+    };
+
+    float f = 0;
+    paint(0.3f);
+    co_await wait(kPulseWait);
+    for (;;) {
+        if (fades) tintOverlay({1, 1, 1, 3 * f});
+        f += kPulseStep;
+        if (!(f < kPulseHalf)) break;
+        paint(0.3f + f);
+        co_await wait(kPulseWait);
+    }
+    f = 0;
+    paint(0.6f);
+    co_await wait(kPulseWait);
+    for (;;) {
+        if (fades) tintOverlay({1, 1, 1, 1 - 3 * f});
+        f += kPulseStep;
+        if (!(f < kPulseHalf)) break;
+        paint(0.6f - f);
+        co_await wait(kPulseWait);
+    }
+
+    if (silaUdara > kLoosenJoint) {
+        if (auto* joint = get<platform::FixedJoint>()) {
+            joint->setEnabled(false);
+            scene().destroy(*joint);
+        }
+    }
+    if (_sprite) _sprite->color = own;
+    hideOverlay();
+    attack = false;
+}
+
+void Body::onTriggerEnter(platform::Collider& other) {
+    if (other.object().tag != "Oil" || _fire) return;
+    auto* effects = scene().findFirst<EffectManager>();
+    if (!effects) return;
+    _fire = attachEffect(scene(), effects->_stickFire, object(), kFlameSeconds);
+}
+
+void Body::tintOverlay(platform::Color tint) {
+    if (!_bone) return;
+    if (auto* overlay = _bone->get<platform::Sprite>()) {
+        overlay->color = {overlayColor_.r * tint.r, overlayColor_.g * tint.g, overlayColor_.b * tint.b,
+                          overlayColor_.a * tint.a};
+    }
+}
+
+void Body::hideOverlay() {
+    if (!_bone) return;
+    tintOverlay({1, 1, 1, 0});
+    _bone->setActive(false);
+}
+
+} // namespace ragride

@@ -1,0 +1,57 @@
+// A bone of a stick figure. Every collision is measured: depending on how hard it was, the bone
+// releases its figure, tears itself off, sprays blood or dust, scores hits and fractures, knocks the
+// figure out (slow motion) and pulses red for 1.4 s of game time. A bone that touches oil burns.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Sprite.h"
+
+namespace ragride {
+
+class EffectManager;
+class Enemy;
+class GameController;
+class IGameManager;
+
+class Body : public platform::Behaviour<Body> {
+public:
+    static constexpr const char* kTypeName = "Body";
+    static void describe(platform::Describe<Body>& d);
+
+    platform::Ref<platform::SceneObject> _bone; // the fracture overlay
+    platform::Ref<platform::RigidBody> _body;
+    platform::Ref<platform::Sprite> _sprite;
+    bool attack = false; // a red pulse of this bone is running
+    platform::Ref<platform::SceneObject> _fire;
+    float silaUdara = 0;    // impact strength of the latest collision with contact points
+    float _forceBounce = 1; // base of every threshold; 5 from set-up on
+    platform::Ref<EffectManager> _eManager;
+    platform::Ref<GameController> _game_controller;
+    platform::Ref<Enemy> _enemy;
+    platform::Ref<IGameManager> _iManager;
+    int curLevel = 0;
+    int curTransport = 0;
+
+    void onSetUp() override;
+    void onCollisionBegin(const platform::Collision& collision) override;
+    void onTriggerEnter(platform::Collider& other) override;
+
+    // The red pulse of a hit with squared bone speed `velocity`: scores it, shows a fracture, and
+    // flashes the bone's colour. A pulse started while another runs on this bone ends at once.
+    platform::Sequence RedAlert(float velocity);
+
+    // Hit points of a pulse, and fracture points of one above the fracture threshold.
+    static int hitPoints(int level, int transport, float q);
+    static int fracturePoints(int level, int transport, float q);
+
+private:
+    bool bloodOn() const;
+    // The overlay's colour as a tint of its own: white leaves the bone-white drawing as it is.
+    void tintOverlay(platform::Color tint);
+    void hideOverlay();
+
+    platform::Color overlayColor_;
+};
+
+} // namespace ragride

@@ -1,0 +1,158 @@
+#include "game/ragdoll/Enemy.h"
+
+#include <algorithm>
+
+#include "game/hazards/EffectManager.h"
+#include "game/ragdoll/Body.h"
+#include "game/ragdoll/RagdollAssembly.h"
+#include "game/ragdoll/SoundManager.h"
+#include "game/scoring/IGameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/DistanceJoint.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/RigidBody.h"
+
+namespace ragride {
+
+namespace {
+// Bodies on this layer keep their own kinematic and gravity settings through freezing and release.
+constexpr int kUntouchedLayer = 12;
+// Colliders on this layer never wake a figure through its root's trigger.
+constexpr int kIgnoredByTriggerLayer = 14;
+constexpr int kVoicePriority = 200;
+constexpr float kLowestPitch = 0.4f;
+
+void removeJoint(platform::Scene& scene, platform::Joint& joint) {
+    // Off at once, so that no further physics step of this frame still holds the figure.
+    joint.setEnabled(false);
+    scene.destroy(joint);
+}
+} // namespace
+
+void Enemy::describe(platform::Describe<Enemy>& d) {
+    // _eManager and _iManager are found at creation; a scene file does not set them.
+    d.field("sleep", &Enemy::sleep)
+        .field("live", &Enemy::live)
+        .field("sedan", &Enemy::sedan)
+        .field("anim", &Enemy::anim)
+        .field("hang", &Enemy::hang)
+        .field("_audio", &Enemy::_audio)
+        .field("noStatic", &Enemy::noStatic)
+        .field("_fallen", &Enemy::_fallen)
+        .field("hinges", &Enemy::hinges)
+        .field("_pitch", &Enemy::_pitch)
+        .field("offRun", &Enemy::offRun)
+        .operation("WakeUpEnemy", &Enemy::WakeUpEnemy)
+        .operation("OffRun", &Enemy::OffRun)
+        .operation("OffHang", &Enemy::OffHang)
+        .operation("UpStandStick", &Enemy::UpStandStick)
+        .operation("OnAwake", &Enemy::OnAwake);
+}
+
+void Enemy::onCreate() {
+    _eManager = scene().findFirst<EffectManager>();
+    _iManager = scene().findFirst<IGameManager>();
+    hinges = correctFeet(object(), kEnemyFeet);
+    ignoreSelfCollision(object());
+
+    _audio = get<platform::AudioSource>();
+    if (!_audio) {
+        auto voice = std::make_unique<platform::AudioSource>();
+        voice->playOnCreate = false;
+        voice->priority = kVoicePriority;
+        _audio = voice.get();
+        object().addComponent(std::move(voice));
+    }
+    if (_iManager && _iManager->isMainMenu) _audio->mute = true;
+
+    if (!_fallen) live = true;
+    FindBody();
+
+    if (!noStatic) WakeUpEnemy(true);
+    if (sedan) {
+        WakeUpEnemy(false);
+        sleep = true;
+    }
+    if (hang) WakeUpEnemy(false);
+    // A running figure's root is moved by its runner: dynamic, with the gravity left as above.
+    if (auto* body = get<platform::RigidBody>()) body->setBodyType(platform::BodyType::Dynamic);
+}
+
+void Enemy::FindBody() {
+    for (Body* bone : object().componentsInChildren<Body>())
+        bone->_enemy = this;
+}
+
+void Enemy::onFrame(float) {
+    _pitch = std::clamp(time().timeScale, kLowestPitch, 1.0f);
+    if (_audio) _audio->pitch = _pitch;
+}
+
+void Enemy::onTriggerEnter(platform::Collider& other) {
+    const platform::SceneObject& o = other.object();
+    if (o.layer == kIgnoredByTriggerLayer || o.tag == "Concrete" || o.tag == "Enemy") return;
+
+    if (live) {
+        if (_iManager) _iManager->scoreUdary += 1;
+        if (auto* sounds = scene().findFirst<SoundManager>(); sounds && _audio) sounds->PlayCry(*_audio);
+        if (auto* manager = scene().findFirst<IGameManager>()) manager->PlaySlowMo();
+        live = false;
+    }
+    if (sleep) return;
+    if (auto* animator = get<platform::Animator>()) {
+        animator->setEnabled(false);
+        anim = false;
+    }
+    WakeUpEnemy(false);
+    OffRun();
+    sleep = true;
+}
+
+void Enemy::WakeUpEnemy(bool _on) {
+    for (platform::RigidBody* body : object().componentsInChildren<platform::RigidBody>()) {
+        if (body->object().layer == kUntouchedLayer) continue;
+        body->setBodyType(_on ? platform::BodyType::Kinematic : platform::BodyType::Dynamic);
+        body->setGravityScale(_on ? 0.0f : 1.0f);
+    }
+}
+
+void Enemy::OffRun() {
+    if (offRun) return;
+    if (auto* animator = get<platform::Animator>()) animator->setEnabled(false);
+    anim = false;
+    WakeUpEnemy(false);
+    sleep = true;
+    if (auto* capsule = get<platform::CapsuleCollider>()) capsule->setEnabled(false);
+    // The bones keep their own bodies; only the root's runner body goes.
+    if (auto* body = get<platform::RigidBody>()) scene().destroy(*body);
+    offRun = true;
+}
+
+void Enemy::OffHang() {
+    for (auto* joint : object().componentsInChildren<platform::DistanceJoint>())
+        removeJoint(scene(), *joint);
+    for (auto* joint : object().componentsInChildren<platform::FixedJoint>())
+        removeJoint(scene(), *joint);
+    hang = false;
+}
+
+void Enemy::UpStandStick() {
+    if (sleep) return;
+    WakeUpEnemy(false);
+    OffRun();
+    sleep = true;
+}
+
+void Enemy::OnAwake() {
+    if (sleep) return;
+    if (auto* animator = get<platform::Animator>()) animator->setEnabled(false);
+    anim = false;
+    WakeUpEnemy(false);
+    OffRun();
+    sleep = true;
+}
+
+} // namespace ragride

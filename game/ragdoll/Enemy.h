@@ -1,0 +1,56 @@
+// The root of a stick figure: assembles the figure, hands itself to every bone, holds the figure
+// frozen, running or hanging until something reaches it, counts its first hit with a cry and slow
+// motion, and turns it into a limp ragdoll. Bones read the shared services and the flags from here.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/physics/HingeJoint.h"
+
+namespace ragride {
+
+class EffectManager;
+class IGameManager;
+
+class Enemy : public platform::Behaviour<Enemy> {
+public:
+    static constexpr const char* kTypeName = "Enemy";
+    static void describe(platform::Describe<Enemy>& d);
+
+    bool sleep = false; // limp: contacts on the root no longer change its state
+    bool live = false;  // the first hit is still to be counted
+    bool sedan = false; // seated: starts limp
+    bool anim = false;  // moved by the root's animation controller, may run
+    bool hang = false;  // hangs on distance or fixed joints inside the figure
+    platform::Ref<platform::AudioSource> _audio;
+    bool noStatic = false; // when false the bodies are frozen at creation
+    platform::Ref<EffectManager> _eManager;
+    platform::Ref<IGameManager> _iManager;
+    bool _fallen = false; // starts fallen: the first hit never counts
+    std::vector<platform::Ref<platform::HingeJoint>> hinges;
+    float _pitch = 0;
+    bool offRun = false; // the running parts are gone
+
+    // True freezes every body of the figure (kinematic, no gravity); false hands them to physics.
+    // Bodies on layer 12 are left as they are.
+    void WakeUpEnemy(bool _on);
+    // Removes the running parts: the animation, the root's capsule and the root's body.
+    void OffRun();
+    // Lets go of everything the figure hangs on.
+    void OffHang();
+    // Makes a standing figure collapse (a figure it stood on went limp).
+    void UpStandStick();
+    // Makes the figure limp from an animation event or another scene binding.
+    void OnAwake();
+
+    void onCreate() override;
+    void onFrame(float frameTime) override;
+    void onTriggerEnter(platform::Collider& other) override;
+
+private:
+    void FindBody();
+};
+
+} // namespace ragride
