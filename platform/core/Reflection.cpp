@@ -4,6 +4,8 @@
 
 namespace platform {
 
+TemplateRef::TemplateRef(SceneObject* t) : ref_(t) {}
+
 const char* fieldKindName(FieldKind kind) {
     switch (kind) {
     case FieldKind::Bool:

@@ -29,7 +29,7 @@ struct FieldInfo;
 class TemplateRef {
 public:
     TemplateRef() = default;
-    TemplateRef(SceneObject* t) : ref_(t) {}
+    TemplateRef(SceneObject* t); // out of line: needs SceneObject complete
     SceneObject* get() const { return ref_.get(); }
     SceneObject* operator->() const { return ref_.get(); }
     SceneObject& operator*() const { return *ref_.get(); }
