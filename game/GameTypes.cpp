@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "game/ground/ColliderCreator.h"
+#include "game/ground/Terrain2D.h"
 #include "game/hazards/EffectManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PlayerPose.h"
@@ -16,6 +18,11 @@
 #include "game/scoring/IGameManager.h"
 #include "game/scoring/ScoreTotal.h"
 #include "game/ui/Camera2DFollow.h"
+#include "game/vehicles/CarNitro.h"
+#include "game/vehicles/Chassis.h"
+#include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/Nitro.h"
+#include "game/vehicles/carController.h"
 
 namespace ragride {
 
@@ -44,6 +51,15 @@ std::vector<const platform::TypeInfo*> gameComponentTypes() {
         // ui
         &TypeInfo::of<Camera2DFollow>(),
         &TypeInfo::of<CameraFocus>(),
+        // vehicles
+        &TypeInfo::of<carController>(),
+        &TypeInfo::of<Chassis>(),
+        &TypeInfo::of<ChassisConnect>(),
+        &TypeInfo::of<CarNitro>(),
+        &TypeInfo::of<Nitro>(),
+        // ground
+        &TypeInfo::of<Terrain2D>(),
+        &TypeInfo::of<ColliderCreator>(),
     };
 }
 

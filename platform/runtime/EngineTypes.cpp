@@ -5,6 +5,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/terrain/TerrainTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ void registerEngineTypes(ComponentRegistry& registry) {
     registry.add(uiComponentTypes(), "ui");
     registry.add(audioComponentTypes(), "audio");
     registry.add(animationComponentTypes(), "animation");
+    registry.add(terrainComponentTypes(), "terrain");
 }
 
 } // namespace platform

@@ -1,0 +1,29 @@
+// Gives the drawn ground of a level its physics: at set-up the second mesh under the terrain object
+// (the ground body) gets a collider traced from its outline, the tag "Concrete" and the ground layer.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/Mesh.h"
+
+namespace ragride {
+
+// The physics layer of the ground: contact with it counts as standing on the ground.
+inline constexpr int kGroundLayer = 11;
+// The tag of ground and walls: it never releases a figure and never breaks a vehicle.
+inline constexpr const char* kConcreteTag = "Concrete";
+
+class Terrain2D : public platform::Behaviour<Terrain2D> {
+public:
+    static constexpr const char* kTypeName = "Terrain2D";
+    static void describe(platform::Describe<Terrain2D>& d);
+
+    platform::PhysicsMaterial _mat;
+    std::vector<platform::Ref<platform::Mesh>> _filter;
+
+    void onSetUp() override;
+};
+
+} // namespace ragride

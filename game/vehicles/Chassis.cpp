@@ -1,0 +1,96 @@
+#include "game/vehicles/Chassis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ground/Terrain2D.h"
+#include "game/hazards/EffectManager.h"
+#include "game/hazards/SpawnEffect.h"
+#include "game/ragdoll/Enemy.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WheelJoint.h"
+
+namespace ragride {
+
+namespace {
+// Anything softer than this is a touch, not a crash.
+constexpr float kBreakStrength = 1;
+constexpr float kDetachLift = 500;
+constexpr float kSmokeSeconds = 5;
+// The smoke grows with the hit, but a hard crash must not hide the whole screen behind it.
+constexpr float kLargestSmoke = 4;
+} // namespace
+
+void Chassis::describe(platform::Describe<Chassis>& d) {
+    d.field("_detach", &Chassis::_detach)
+        .field("_body", &Chassis::_body)
+        .operation("DestroyVechicle", &Chassis::DestroyVechicle)
+        .operation("DetachChassis", &Chassis::DetachChassis);
+}
+
+void Chassis::onSetUp() {
+    _body = get<platform::RigidBody>();
+}
+
+float Chassis::impactStrength(const platform::Collision& collision, const platform::RigidBody& body) {
+    if (collision.contacts.empty()) return 0;
+    platform::Vec2 n = collision.contacts.front().normal;
+    platform::Vec2 v = body.velocity();
+    return std::abs(n.x * v.x + n.y * v.y) * body.getMass();
+}
+
+void Chassis::onCollisionBegin(const platform::Collision& collision) {
+    if (!collision.otherObject || collision.otherObject->tag == kConcreteTag) return;
+    if (!_body) return;
+    float force = impactStrength(collision, *_body);
+    if (force <= kBreakStrength) return;
+
+    if (!_detach) {
+        for (Enemy* rider : object().root().componentsInChildren<Enemy>())
+            rider->OffHang();
+        DestroyVechicle(force);
+    }
+    // A part keeps meeting what it hit without being stopped by it again.
+    if (collision.collider && collision.otherCollider) {
+        if (auto* world = engine().find<platform::PhysicsWorld>())
+            world->ignoreCollision(*collision.collider, *collision.otherCollider);
+    }
+}
+
+void Chassis::DestroyVechicle(float _force) {
+    std::vector<Chassis*> parts;
+    auto collect = [&](platform::SceneObject& from) {
+        for (platform::RigidBody* body : from.componentsInChildren<platform::RigidBody>()) {
+            if (auto* part = body->object().get<Chassis>()) parts.push_back(part);
+        }
+    };
+    if (platform::SceneObject* parent = object().parent()) {
+        for (auto& child : parent->children())
+            collect(*child);
+    } else {
+        collect(object());
+    }
+    for (Chassis* part : parts)
+        part->DetachChassis(_force);
+}
+
+void Chassis::DetachChassis(float _force) {
+    if (_detach) return;
+    if (auto* joint = get<platform::FixedJoint>()) joint->setEnabled(false);
+    if (auto* wheel = get<platform::WheelJoint>()) wheel->setEnabled(false);
+    if (_body) _body->addForce({0, kDetachLift});
+
+    if (auto* effects = scene().findFirst<EffectManager>()) {
+        platform::Vec3 at = object().position();
+        if (auto* smoke = spawnEffect(scene(), effects->_smoke, {at.x, at.y}, kSmokeSeconds)) {
+            float size = std::min(_force, kLargestSmoke);
+            smoke->setLocalScale({size, size, 1});
+        }
+    }
+    _detach = true;
+}
+
+} // namespace ragride

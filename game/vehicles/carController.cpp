@@ -1,0 +1,228 @@
+#include "game/vehicles/carController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ground/Terrain2D.h"
+#include "game/levels/TransportManager.h"
+#include "game/scoring/GameController.h"
+#include "game/scoring/IGameManager.h"
+#include "game/scoring/Prefs.h"
+#include "game/ui/Camera2DFollow.h"
+#include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/Nitro.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+
+namespace ragride {
+
+namespace {
+// Air time starts to count after this long in the air, so bumps and small hops earn nothing.
+constexpr float kAirGraceSeconds = 0.5f;
+constexpr float kNitroBurstForce = 1000;
+constexpr float kNitroRampExtra = 1000;
+constexpr float kNitroRampStep = 500;
+constexpr float kRespawnHeight = 5;
+
+bool onGroundLayer(const platform::SceneObject* o) {
+    return o && o->layer == kGroundLayer;
+}
+} // namespace
+
+void carController::describe(platform::Describe<carController>& d) {
+    d.field("frontwheel", &carController::frontwheel)
+        .field("backwheel", &carController::backwheel)
+        .field("motorFront", &carController::motorFront)
+        .field("motorBack", &carController::motorBack)
+        .field("speedF", &carController::speedF)
+        .field("speedB", &carController::speedB)
+        .field("torqueF", &carController::torqueF)
+        .field("torqueB", &carController::torqueB)
+        .field("stepSpeed", &carController::stepSpeed)
+        .field("curSpeed", &carController::curSpeed)
+        .field("TractionFront", &carController::TractionFront)
+        .field("TractionBack", &carController::TractionBack)
+        .field("_body", &carController::_body)
+        .field("_audio", &carController::_audio)
+        .field("_iManager", &carController::_iManager)
+        .field("isFire", &carController::isFire)
+        .field("isNitro", &carController::isNitro)
+        .field("isFly", &carController::isFly)
+        .field("_chassis", &carController::_chassis)
+        .field("_onGround", &carController::_onGround)
+        .field("touchGround", &carController::touchGround)
+        .field("_pitch", &carController::_pitch)
+        .field("tmpTimer", &carController::tmpTimer)
+        .operation("Finish", &carController::Finish);
+}
+
+void carController::onSetUp() {
+    platform::SceneObject& root = object().parent() ? *object().parent() : object();
+    _chassis.clear();
+    for (ChassisConnect* sensor : root.componentsInChildren<ChassisConnect>())
+        _chassis.emplace_back(sensor);
+    if (_chassis.size() < 2)
+        log().info("carController: " + object().path() + " has fewer than two wheel ground sensors");
+    _body = get<platform::RigidBody>();
+    _audio = get<platform::AudioSource>();
+    if (_audio) _audio->volume = 0.5f;
+    _iManager = scene().findFirst<IGameManager>();
+}
+
+void carController::onEnable() {
+    if (auto* camera = scene().findFirst<Camera2DFollow>()) camera->target = &object();
+}
+
+bool carController::sensorOnGround(std::size_t index) const {
+    return index < _chassis.size() && _chassis[index] && _chassis[index]->_onGround;
+}
+
+void carController::onFrame(float frameTime) {
+    countAirTime(frameTime);
+    setEnginePitch();
+
+    auto* input = engine().find<platform::Input>();
+    if (input && input->pressed("Turn") && !isFly) {
+        respawnUpright();
+    }
+    if (!frontwheel || !backwheel) return;
+
+    if (input && input->pressed("Boom") && isNitro && _body) {
+        float angle = _body->rotation() * platform::kDegToRad;
+        _body->addForce(platform::Vec2(std::cos(angle), std::sin(angle)) * kNitroBurstForce);
+    }
+    drive();
+    holdBeforeStart();
+}
+
+void carController::countAirTime(float frameTime) {
+    if (!_iManager) return;
+    bool wheelsDown = sensorOnGround(0) && sensorOnGround(1);
+    if (!_onGround && wheelsDown) touchGround = true;
+    if (_iManager->play && !_iManager->finish) {
+        if (_onGround || sensorOnGround(0) || sensorOnGround(1)) {
+            isFly = false;
+            tmpTimer = 0;
+        } else {
+            isFly = true;
+            if (touchGround) tmpTimer += frameTime;
+            if (tmpTimer > kAirGraceSeconds) _iManager->flyTime += frameTime;
+        }
+    }
+    if (_iManager->finish && _audio) _audio->mute = true;
+}
+
+void carController::setEnginePitch() {
+    if (!_audio || !_body) return;
+    platform::Vec2 v = _body->velocity();
+    float speedSquared = v.x * v.x + v.y * v.y;
+    _pitch = std::clamp(time().timeScale * (1 + 0.0001f * speedSquared), 0.1f, 2.0f);
+    _audio->pitch = _pitch;
+}
+
+void carController::respawnUpright() {
+    auto* transport = scene().findFirst<TransportManager>();
+    if (!transport) return;
+    platform::Vec3 at = object().position();
+    int vehicle = prefs(*this).hasKey(keys::curPlayer) ? prefs(*this).getInt(keys::curPlayer) : 0;
+    transport->AddCarPose(vehicle);
+    if (transport->curCar) transport->curCar->setPosition({at.x, at.y + kRespawnHeight, 0});
+}
+
+void carController::ramp(float limit, float increment) {
+    // curSpeed is shared: with both wheels driven the rear wheel sees the value the front raised.
+    auto step = [&](platform::JointMotor& motor, platform::WheelJoint& wheel) {
+        if (curSpeed >= limit) return;
+        curSpeed += increment;
+        motor.speed -= curSpeed;
+        motor.maxTorque = torqueF;
+        wheel.setMotor(motor);
+    };
+    if (TractionFront) step(motorFront, *frontwheel);
+    if (TractionBack) step(motorBack, *backwheel);
+}
+
+void carController::drive() {
+    auto* input = engine().find<platform::Input>();
+    bool gas = input && input->held("Jump");
+    bool brake = input && input->held("Brake");
+    bool action = input && input->held("Boom");
+    if (gas) {
+        if (_iManager) _iManager->play = true;
+        ramp(speedF, stepSpeed);
+    } else if (brake) {
+        if (_iManager) _iManager->play = true;
+        auto hold = [&](platform::JointMotor& motor, platform::WheelJoint& wheel) {
+            motor.speed = -speedB;
+            motor.maxTorque = torqueB;
+            wheel.setMotor(motor);
+        };
+        if (TractionFront) hold(motorFront, *frontwheel);
+        if (TractionBack) hold(motorBack, *backwheel);
+    } else if (action) {
+        // Nitro spins the wheels up far past the gas limit; without nitro the motors stay as they are.
+        if (isNitro) ramp(speedF + kNitroRampExtra, kNitroRampStep);
+    } else {
+        curSpeed = 0;
+        frontwheel->setUseMotor(false);
+        backwheel->setUseMotor(false);
+    }
+}
+
+void carController::holdBeforeStart() {
+    bool started = _iManager && _iManager->play;
+    if (started) {
+        if (isFire && _iManager->_btnFire) _iManager->_btnFire->setActive(true);
+        if (_body) _body->setFreezePositionX(false);
+        return;
+    }
+    curSpeed = 0;
+    motorFront = {0, 0};
+    motorBack = {0, 0};
+    frontwheel->setMotor(motorFront);
+    backwheel->setMotor(motorBack);
+    frontwheel->setUseMotor(false);
+    backwheel->setUseMotor(false);
+    if (_body) _body->setFreezePositionX(true);
+}
+
+void carController::onFixedStep(float) {
+    if (!_body) return;
+    // Strips push along the world's +x whatever the heading: an acceleration, so any vehicle speeds up
+    // alike.
+    for (auto& strip : strips_) {
+        if (strip) _body->addForce({strip->speed * _body->getMass(), 0});
+    }
+}
+
+void carController::onCollisionBegin(const platform::Collision& collision) {
+    if (onGroundLayer(collision.otherObject)) _onGround = true;
+}
+
+void carController::onCollisionEnd(const platform::Collision& collision) {
+    if (onGroundLayer(collision.otherObject)) _onGround = false;
+}
+
+void carController::onTriggerEnter(platform::Collider& other) {
+    platform::SceneObject& area = other.object();
+    if (area.tag == "Nitro") {
+        if (auto* strip = area.get<Nitro>()) strips_.emplace_back(strip);
+    }
+    if (area.tag == "Finish") Finish();
+}
+
+void carController::onTriggerExit(platform::Collider& other) {
+    platform::SceneObject& area = other.object();
+    if (area.tag != "Nitro") return;
+    Nitro* strip = area.get<Nitro>();
+    auto it = std::find_if(strips_.begin(), strips_.end(), [&](auto& s) { return s.get() == strip; });
+    if (it != strips_.end()) strips_.erase(it);
+    std::erase_if(strips_, [](auto& s) { return !s; });
+}
+
+void carController::Finish() {
+    bankRunAtFinish(scene());
+}
+
+} // namespace ragride
