@@ -9,6 +9,7 @@
 
 #include "app/AssetFolder.h"
 #include "app/ComponentTypes.h"
+#include "app/RunFiles.h"
 #include "app/Sandbox.h"
 #include "app/Summary.h"
 #include "platform/audio/AudioClipLibrary.h"
@@ -60,17 +61,24 @@ platform::PresentationSettings presentationFor(const Options& options, const std
     return s;
 }
 
-// Keeps a window from spinning faster than the display when vsync is not in effect.
-void pace(Clock::time_point frameStart, int refreshRate) {
-    auto target = std::chrono::duration<double>(1.0 / std::max(refreshRate, 30));
+// Keeps a window from spinning faster than the display when vsync is not in effect, and a replay at
+// the pace it was recorded.
+void pace(Clock::time_point frameStart, double seconds) {
+    auto target = std::chrono::duration<double>(seconds);
     auto spent = Clock::now() - frameStart;
     if (spent < target * 0.9) std::this_thread::sleep_for(target - spent);
 }
 
 } // namespace
 
-int runGame(const Options& options) {
+int runGame(const Options& requested) {
     auto started = Clock::now();
+    RunFiles runFiles;
+    if (std::string error; !runFiles.load(requested, error)) {
+        std::fprintf(stderr, "ragride: %s\n", error.c_str());
+        return 2;
+    }
+    const Options options = runFiles.effective(requested);
     // Before the engine: the scene's sound sources stop their voices as the engine ends, and its
     // physics components leave the world.
     platform::AudioMixer mixer;
@@ -81,6 +89,7 @@ int runGame(const Options& options) {
         options.prefsPath.empty() ? platform::defaultPreferencesPath().string() : options.prefsPath;
     platform::PreferencesStore store(prefsPath, engine.log());
     engine.provide(store);
+    runFiles.fillStore(store);
 
     std::filesystem::path assets = findAssetFolder(options.assetsDir);
     platform::ComponentRegistry registry;
@@ -103,7 +112,9 @@ int runGame(const Options& options) {
     platform::attachPhysics(engine, loop, physics);
     loop.stages().afterFrame = [&] { audio->pump(engine.time().realFrameTime); };
     std::string error;
-    auto presentation = platform::Presentation::create(engine, loop, presentationFor(options, assets), error);
+    platform::PresentationSettings presentationSettings = presentationFor(options, assets);
+    runFiles.adjust(presentationSettings, options.headless);
+    auto presentation = platform::Presentation::create(engine, loop, presentationSettings, error);
     if (!presentation) {
         std::fprintf(stderr, "ragride: %s (use --headless to run without a display)\n", error.c_str());
         return 1;
@@ -133,17 +144,26 @@ int runGame(const Options& options) {
                      failedScene, assets.string().c_str());
         return 1;
     };
+    float frameTime = windowed ? 1.0f / static_cast<float>(renderer->refreshRate()) : kHeadlessFrameTime;
+    // Last before the scene loads: a recording starts from the store as it is now.
+    if (!runFiles.start(engine, *presentation, store, frameTime, windowed, error)) {
+        std::fprintf(stderr, "ragride: %s\n", error.c_str());
+        return 1;
+    }
     if (!engine.loadSceneNow(options.scene)) return sceneFailure();
 
-    long frameLimit = options.frames.value_or(options.seconds || windowed ? -1 : kDefaultHeadlessFrames);
-    float frameTime = windowed ? 1.0f / static_cast<float>(renderer->refreshRate()) : kHeadlessFrameTime;
+    // A replay ends with its recording.
+    bool unlimited = options.seconds || windowed || !options.replayPath.empty();
+    long frameLimit = options.frames.value_or(unlimited ? -1 : kDefaultHeadlessFrames);
     auto frameStart = Clock::now();
-    while (!engine.quitRequested()) {
+    while (!engine.quitRequested() && !runFiles.done(engine)) {
         if (frameLimit >= 0 && engine.time().frameCount >= frameLimit) break;
         if (options.seconds && engine.time().time >= *options.seconds) break;
-        loop.runFrame(frameTime);
+        std::optional<float> given = runFiles.nextFrameTime();
+        loop.runFrame(given.value_or(frameTime));
+        runFiles.afterFrame(engine);
         if (windowed) {
-            pace(frameStart, renderer->refreshRate());
+            pace(frameStart, given ? *given : 1.0 / std::max(renderer->refreshRate(), 30));
             auto now = Clock::now();
             frameTime = std::min(std::chrono::duration<float>(now - frameStart).count(), kMaxWindowFrameTime);
             frameStart = now;
@@ -154,7 +174,7 @@ int runGame(const Options& options) {
         engine.shutdown();
         return sceneFailure();
     }
-    int exitCode = 0;
+    int exitCode = runFiles.finish(engine, store, options.headless);
     if (!options.screenshotPath.empty() && renderer) {
         // Drawing reads the state and never changes it, so drawing the last frame again shows it as
         // it was when the run ended.

@@ -29,6 +29,62 @@ std::string needCount(const std::string& flag, const std::string& text, long& ou
     return "";
 }
 
+std::string needPath(const char* flag, const std::string& v, std::string& out,
+                     const char* what = "a file path") {
+    if (v.empty()) return std::string(flag) + " wants " + what;
+    out = v;
+    return "";
+}
+
+// KEY=VALUE, the value typed by "int:", "float:" or "str:" before it (int without one).
+std::string parsePreference(const std::string& text, Preference& out) {
+    auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return "--pref wants KEY=VALUE (such as curLevel=2, sliderSlowMo=float:1.2 or SLanguageL=str:EN), "
+               "not '" +
+               text + "'";
+    out.key = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    auto typed = [&](const char* prefix) {
+        std::size_t n = std::char_traits<char>::length(prefix);
+        if (value.compare(0, n, prefix) != 0) return false;
+        value.erase(0, n);
+        return true;
+    };
+    if (typed("str:")) {
+        out.value = value;
+    } else if (typed("float:")) {
+        float f = 0;
+        if (!parseNumber(value, f) || !std::isfinite(f))
+            return "--pref " + out.key + " wants a number after float:, not '" + value + "'";
+        out.value = f;
+    } else {
+        typed("int:");
+        int i = 0;
+        if (!parseNumber(value, i))
+            return "--pref " + out.key + " wants a whole number, not '" + value + "' (write float:" + value +
+                   " or str:" + value + " for another type)";
+        out.value = i;
+    }
+    return "";
+}
+
+// Flags that cannot go together, checked once all are read.
+std::string checkCombinations(const Options& o) {
+    if (!o.replayPath.empty()) {
+        const char* clash = !o.inputPath.empty()     ? "--input"
+                            : !o.recordPath.empty()  ? "--record"
+                            : !o.preferences.empty() ? "--pref"
+                            : !o.prefsPath.empty()   ? "--prefs"
+                                                     : nullptr;
+        if (clash)
+            return std::string(clash) +
+                   " cannot go with --replay: a replay takes its input, seed, scene and preferences from the "
+                   "recording";
+    }
+    return "";
+}
+
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
         {"--help", nullptr, "show this help and exit",
@@ -120,6 +176,21 @@ const std::vector<Flag>& flags() {
              o.fontPath = v;
              return std::string();
          }},
+        {"--record", "FILE", "record the run (input, frame times, seed, preferences) to FILE",
+         [](Options& o, const std::string& v) { return needPath("--record", v, o.recordPath); }},
+        {"--replay", "FILE", "play the recording FILE back exactly, on a copy of its preferences",
+         [](Options& o, const std::string& v) { return needPath("--replay", v, o.replayPath); }},
+        {"--input", "FILE", "take the input from the script FILE (the recording's format)",
+         [](Options& o, const std::string& v) { return needPath("--input", v, o.inputPath); }},
+        {"--pref", "KEY=VALUE", "store KEY before the start (int:, float: or str: before VALUE; repeatable)",
+         [](Options& o, const std::string& v) {
+             Preference p;
+             std::string err = parsePreference(v, p);
+             if (err.empty()) o.preferences.push_back(std::move(p));
+             return err;
+         }},
+        {"--dump", "FILE", "write every object and component of the scene to FILE (JSON) at the end",
+         [](Options& o, const std::string& v) { return needPath("--dump", v, o.dumpPath); }},
     };
     return table;
 }
@@ -163,6 +234,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return result;
         }
     }
+    result.error = checkCombinations(result.options);
     return result;
 }
 
@@ -173,7 +245,7 @@ std::string usage() {
     for (auto& f : flags()) {
         std::string left = std::string(f.name) + (f.value ? std::string(" ") + f.value : "");
         out << "  " << left;
-        for (std::size_t pad = left.size(); pad < 18; ++pad)
+        for (std::size_t pad = left.size(); pad < 20; ++pad)
             out << ' ';
         out << ' ' << f.help << '\n';
     }

@@ -3,9 +3,17 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace ragride {
+
+// A key written into the preferences before the start scene loads (--pref).
+struct Preference {
+    std::string key;
+    std::variant<int, float, std::string> value;
+    bool operator==(const Preference&) const = default;
+};
 
 struct Options {
     bool help = false;
@@ -23,6 +31,11 @@ struct Options {
     std::string screenshotPath; // save a PNG of the last frame here
     bool sandbox = false;       // play the built-in sandbox scene instead of the scene files
     std::string fontPath;       // draw texts in this font instead of DejaVu Sans
+    std::string recordPath;     // record the run here
+    std::string replayPath;     // play this recording back instead of live input
+    std::string inputPath;      // take the input from this script
+    std::string dumpPath;       // write the state at the end of the run here
+    std::vector<Preference> preferences;
 };
 
 struct ParseResult {

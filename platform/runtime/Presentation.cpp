@@ -72,6 +72,8 @@ void Presentation::pumpWindowEvents() {
     syncScreen();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && answerBoundKey(e.key.keysym.scancode, e.key.repeat != 0)) continue;
+        if (e.type == SDL_KEYUP && isBound(e.key.keysym.scancode)) continue;
         if (e.type == SDL_QUIT) {
             engine_.requestQuit();
         } else if (e.type == SDL_WINDOWEVENT) {
@@ -88,6 +90,28 @@ void Presentation::pumpWindowEvents() {
             devices_.handle(e);
         }
     }
+}
+
+void Presentation::bindKey(std::string keyName, std::function<void()> action) {
+    keys_.emplace_back(std::move(keyName), std::move(action));
+}
+
+bool Presentation::isBound(int scancode) const {
+    const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+    for (auto& [key, action] : keys_) {
+        if (key == name) return true;
+    }
+    return false;
+}
+
+bool Presentation::answerBoundKey(int scancode, bool repeat) {
+    const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+    for (auto& [key, action] : keys_) {
+        if (key != name) continue;
+        if (!repeat) action();
+        return true;
+    }
+    return false;
 }
 
 void Presentation::drawNow() {

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/input/DeviceInput.h"
@@ -52,10 +55,17 @@ public:
     void drawNow();
     std::string screenshotName() const; // a fresh file name in the screenshot folder
 
+    // A window key, by its name ("F5", "Escape"), that the app answers itself; while bound, the
+    // game's input does not see it.
+    void bindKey(std::string keyName, std::function<void()> action);
+
 private:
     Presentation(Engine& engine, FrameLoop& loop, const PresentationSettings& settings);
     void readInput();
     void pumpWindowEvents();
+    bool isBound(int scancode) const;
+    // Runs the key's action if it is bound; returns whether it was.
+    bool answerBoundKey(int scancode, bool repeat);
 
     Engine& engine_;
     FrameLoop& loop_;
@@ -66,6 +76,7 @@ private:
     ScriptedInput script_;
     InputSource* source_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::vector<std::pair<std::string, std::function<void()>>> keys_;
 };
 
 } // namespace platform
