@@ -304,9 +304,10 @@ std::string checkReplayable(const RunFile& file, const std::string& name) {
     for (auto& s : file.spans) {
         std::string where = name + ":" + std::to_string(s.line) + ": ";
         if (s.first != next)
-            return where + (s.first < next ? "frame " + std::to_string(s.first) + " comes twice"
-                                           : "frames " + std::to_string(next) + " to " +
-                                                 std::to_string(s.first - 1) + " are missing");
+            return where + (s.first < next        ? "frame " + std::to_string(s.first) + " comes twice"
+                            : s.first == next + 1 ? "frame " + std::to_string(next) + " is missing"
+                                                  : "frames " + std::to_string(next) + " to " +
+                                                        std::to_string(s.first - 1) + " are missing");
         next = s.last + 1;
     }
     if (next - 1 != *file.endFrame)

@@ -16,11 +16,13 @@ namespace {
 
 Json pose(const TreeWriter& writer, const SceneObject& o) {
     // Through the writer's number form, so that a dump shows 0.1 and not 0.100000001.
-    static const FieldType& vec3 = fieldTypeOf<Vec3>();
     static const FieldType& real = fieldTypeOf<float>();
     Vec3 p = o.position();
     float r = o.rotation();
-    return Json{{"position", writer.value(vec3, &p, o)}, {"rotation", writer.value(real, &r, o)}};
+    Json position = Json::array();
+    for (float c : {p.x, p.y, p.z})
+        position.push_back(writer.value(real, &c, o));
+    return Json{{"position", std::move(position)}, {"rotation", writer.value(real, &r, o)}};
 }
 
 Json componentEntry(const TreeWriter& writer, const Component& c) {

@@ -40,3 +40,32 @@ TEST(Options, RejectsUnknownFlagsAndBadValuesWithOneLine) {
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
 }
+
+TEST(Options, PreferencesAreTypedByTheirPrefixAndWholeNumbersByDefault) {
+    auto r = parseOptions({"--pref", "curLevel=2", "--pref=sliderSlowMo=float:1.25", "--pref",
+                           "SLanguageL=str:a=b", "--pref", "zapusk=int:-4", "--pref", "empty=str:"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.preferences, (std::vector<Preference>{{"curLevel", 2},
+                                                              {"sliderSlowMo", 1.25f},
+                                                              {"SLanguageL", std::string("a=b")},
+                                                              {"zapusk", -4},
+                                                              {"empty", std::string()}}));
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--pref", "curLevel"}, "--pref wants KEY=VALUE"},
+             {{"--pref", "=3"}, "--pref wants KEY=VALUE"},
+             {{"--pref", "SLanguageL=EN"},
+              "--pref SLanguageL wants a whole number, not 'EN' (write float:EN or str:EN"},
+             {{"--pref", "a=int:99999999999"}, "--pref a wants a whole number"},
+             {{"--pref", "a=float:nan"}, "--pref a wants a number after float:"},
+             {{"--replay", "r.rec", "--input", "s.rec"}, "--input cannot go with --replay"},
+             {{"--replay", "r.rec", "--record", "again.rec"}, "--record cannot go with --replay"},
+             {{"--prefs", "p.db", "--replay", "r.rec"}, "--prefs cannot go with --replay"},
+         }) {
+        auto bad = parseOptions(c.args);
+        EXPECT_EQ(bad.error.rfind(c.error, 0), 0u) << bad.error;
+    }
+}

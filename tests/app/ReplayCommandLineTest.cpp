@@ -1,0 +1,127 @@
+// Recording, replaying, scripting and dumping runs through the executable, as testers and bug reports
+// use them.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "tests/support/Executable.h"
+#include "tests/support/TempAssets.h"
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::runRagride;
+
+namespace {
+
+struct ReplayCommandLine : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("ragride-replay-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string at(const std::string& name) const { return (dir / name).string(); }
+    // Keeps F5 saves and default files of the runs out of the real home.
+    std::string env(const std::string& more = "") const {
+        return "XDG_DATA_HOME=" + at("data") + (more.empty() ? "" : " " + more);
+    }
+};
+
+nlohmann::json withoutWallTime(const std::string& summaryText) {
+    auto j = nlohmann::json::parse(summaryText);
+    j.erase("wallSeconds");
+    return j;
+}
+
+} // namespace
+
+TEST_F(ReplayCommandLine, AReplayRepeatsTheRecordedRunAndLeavesItsStoreAlone) {
+    auto first = runRagride("--headless --scene 2 --frames 240 --prefs " + at("p.db") +
+                                " --pref curLevel=0 --record " + at("r.rec") + " --summary " + at("s1.json") +
+                                " --dump " + at("d1.json"),
+                            env());
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    std::string store = readFile(at("p.db"));
+    auto storeTime = fs::last_write_time(at("p.db"));
+
+    // Another fill of fresh memory: a value read before it is written would show.
+    auto replay = runRagride("--headless --replay " + at("r.rec") + " --summary " + at("s2.json") +
+                                 " --dump " + at("d2.json"),
+                             env("MALLOC_PERTURB_=165"));
+    ASSERT_EQ(replay.exitCode, 0) << replay.out;
+    EXPECT_NE(replay.out.find("the replay repeated " + at("r.rec") + " exactly (240 frames)"),
+              std::string::npos)
+        << replay.out;
+    EXPECT_EQ(withoutWallTime(readFile(at("s1.json"))), withoutWallTime(readFile(at("s2.json"))));
+    std::string dump = readFile(at("d1.json"));
+    EXPECT_EQ(dump, readFile(at("d2.json")));
+    EXPECT_NE(dump.find("\"path\": \"/Level\""), std::string::npos);
+    EXPECT_EQ(readFile(at("p.db")), store);
+    EXPECT_EQ(fs::last_write_time(at("p.db")), storeTime);
+}
+
+TEST_F(ReplayCommandLine, RefusesDamagedForeignAndMisusedRecordingsWithExitTwo) {
+    ASSERT_EQ(
+        runRagride("--headless --scene 2 --frames 90 --prefs " + at("p.db") + " --record " + at("r.rec"),
+                   env())
+            .exitCode,
+        0);
+    std::string text = readFile(at("r.rec"));
+    std::ofstream(at("cut-line.rec")) << text.substr(0, text.size() - 10);
+    std::ofstream(at("cut-end.rec")) << text.substr(0, text.rfind("{\"end\""));
+    std::ofstream(at("foreign.rec")) << "{\"objects\": []}\n";
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"--replay " + at("cut-line.rec"), at("cut-line.rec") + ":"},
+             {"--replay " + at("cut-end.rec"), "the recording has no end line, so it is incomplete"},
+             {"--replay " + at("foreign.rec"), "not a ragride recording"},
+             {"--replay " + at("missing.rec"), "no such file"},
+             {"--input " + at("foreign.rec"), "not a ragride recording"},
+             {"--replay " + at("r.rec") + " --pref a=1", "--pref cannot go with --replay"},
+         }) {
+        auto r = runRagride("--headless " + c.args, env());
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(ReplayCommandLine, PreferencesOfEachTypeAreStoredBeforeTheFirstSetUp) {
+    testing_support::TempAssets assets;
+    // The score bank and the run manager read the store when they are set up.
+    assets.scenes({{"game", R"({"objects": [{"name": "GameManager",
+        "components": [{"IGameManager": {}}, {"GameController": {}}]}]})"}});
+    auto r =
+        runRagride("--headless --assets " + assets.path().string() + " --frames 2 --prefs " + at("p.db") +
+                       " --pref totalScore=1234 --pref sliderSlowMo=float:0.5 --pref SLanguageL=str:RU"
+                       " --pref zapusk=int:-3 --dump " +
+                       at("d.json"),
+                   env());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto dump = nlohmann::json::parse(readFile(at("d.json")));
+    auto& components = dump["objects"][0]["components"];
+    EXPECT_EQ(components[0]["fields"]["_slowMo"], 0.5);
+    EXPECT_EQ(components[1]["fields"]["totalScore"], 1234);
+    EXPECT_EQ(dump["preferences"]["SLanguageL"], nlohmann::json({{"str", "RU"}}));
+    EXPECT_EQ(dump["preferences"]["zapusk"], nlohmann::json({{"int", -3}}));
+}
+
+TEST_F(ReplayCommandLine, AScriptDrivesTheRunAndARecordingOfItReplays) {
+    std::ofstream(at("drive.rec")) << "{\"format\": \"ragride-recording\", \"version\": 1}\n"
+                                      "{\"frame\": 1, \"to\": 100, \"held\": [\"Jump\"]}\n"
+                                      "{\"frame\": 50, \"held\": [\"Boom\"]}\n"
+                                      "{\"frame\": 60, \"touches\": [{\"at\": [640, 360]}]}\n";
+    auto scripted = runRagride("--headless --scene 2 --frames 120 --prefs " + at("p.db") + " --input " +
+                                   at("drive.rec") + " --record " + at("r.rec") + " --dump " + at("d1.json"),
+                               env());
+    ASSERT_EQ(scripted.exitCode, 0) << scripted.out;
+    std::string recording = readFile(at("r.rec"));
+    EXPECT_NE(recording.find("{\"frame\": 1, \"to\": 49, \"held\": [\"Jump\"]}"), std::string::npos)
+        << recording;
+    EXPECT_NE(recording.find("{\"frame\": 50, \"held\": [\"Jump\", \"Boom\"]}"), std::string::npos);
+    EXPECT_NE(recording.find("\"phase\": \"began\""), std::string::npos);
+
+    auto replay = runRagride("--headless --replay " + at("r.rec") + " --dump " + at("d2.json"), env());
+    ASSERT_EQ(replay.exitCode, 0) << replay.out;
+    EXPECT_EQ(readFile(at("d1.json")), readFile(at("d2.json")));
+}

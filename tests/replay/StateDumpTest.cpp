@@ -1,0 +1,88 @@
+// The state dump lists every object in hierarchy order with its world pose and every described
+// field of its components, links as paths from the top, so that two dumps compare line by line.
+#include <gtest/gtest.h>
+
+#include "platform/replay/StateDump.h"
+#include "tests/support/GameFixture.h"
+
+using namespace platform;
+
+namespace {
+
+class Linker : public Behaviour<Linker> {
+public:
+    static constexpr const char* kTypeName = "Linker";
+    static void describe(Describe<Linker>& d) {
+        d.field("speed", &Linker::speed)
+            .field("label", &Linker::label)
+            .field("target", &Linker::target)
+            .field("peer", &Linker::peer)
+            .field("gone", &Linker::gone);
+    }
+    float speed = 0.1f;
+    std::string label;
+    Ref<SceneObject> target;
+    Ref<Linker> peer;
+    Ref<SceneObject> gone;
+};
+
+} // namespace
+
+TEST(StateDump, ListsEveryObjectInHierarchyOrderWithPosesFieldsAndLinksFromTheTop) {
+    testing_support::GameFixture game;
+    game.prefs.setInt("curLevel", 2);
+    game.prefs.setFloat("sliderSlowMo", 1.7f);
+    game.prefs.setString("SLanguageL", "EN");
+    game.build = [](Scene& scene, int) {
+        auto& level = scene.createObject("Level");
+        level.setPosition({10, 0, 0});
+        level.setRotation(90);
+        auto& first = scene.createObject("Stick", &level);
+        first.setLocalPosition({1, 0, 0});
+        auto& second = scene.createObject("Stick", &level);
+        second.tag = "Enemy";
+        second.layer = 12;
+        second.setActive(false);
+        auto& hand = scene.createObject("hand", &second);
+        auto& a = first.add<Linker>();
+        a.label = "first";
+        a.target.reset(&hand);
+        auto& b = scene.createObject("Other").add<Linker>();
+        b.peer.reset(&a);
+        b.setEnabled(false);
+        b.gone.reset(&scene.createObject("Doomed"));
+    };
+    game.engine.loadSceneNow(0);
+    game.scene().destroy(*game.scene().findByName("Doomed"));
+    game.frames(3);
+
+    Json dump = dumpState(game.engine, &game.prefs);
+    EXPECT_EQ(dump["frame"], 3);
+    std::vector<std::string> paths;
+    for (auto& o : dump["objects"])
+        paths.push_back(o["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Level", "/Level/Stick", "/Level/Stick[1]",
+                                               "/Level/Stick[1]/hand", "/Other"}));
+
+    const Json& first = dump["objects"][1];
+    EXPECT_EQ(first["position"], Json::parse("[10, 1, 0]")); // turned a quarter by its parent
+    EXPECT_EQ(first["rotation"], 90);
+    EXPECT_EQ(first["components"], Json::parse(R"([{"type": "Linker", "enabled": true, "fields":
+        {"speed": 0.1, "label": "first", "target": "/Level/Stick[1]/hand", "peer": null, "gone": null}}])"));
+    const Json& second = dump["objects"][2];
+    EXPECT_EQ(second["tag"], "Enemy");
+    EXPECT_EQ(second["layer"], 12);
+    EXPECT_EQ(second["active"], false);
+    const Json& other = dump["objects"][4];
+    EXPECT_EQ(other["components"][0]["enabled"], false);
+    EXPECT_EQ(other["components"][0]["fields"]["peer"], "/Level/Stick:Linker");
+    EXPECT_EQ(dump["preferences"], Json::parse(R"({"SLanguageL": {"str": "EN"}, "curLevel": {"int": 2},
+        "sliderSlowMo": {"float": 1.7}})"));
+
+    // The digest follows every change.
+    std::string before = stateDigest(dump);
+    EXPECT_EQ(before.size(), 16u);
+    EXPECT_EQ(stateDigest(dumpState(game.engine, &game.prefs)), before);
+    game.scene().findByName("Other")->setPosition({0, 1e-6f, 0});
+    EXPECT_NE(stateDigest(dumpState(game.engine, &game.prefs)), before);
+}
