@@ -74,7 +74,7 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
     fs::copy(kShipped, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     breakCopy(copy, "templates/levels/sandbox.json", R"("sortingOrder": -50)", R"("sortingOrder": "back")");
     breakCopy(copy, "templates/ui/hud.json", R"({"UiCanvas": {}})", R"({"UiCanvass": {}})");
-    breakCopy(copy, "scenes/game.json", R"("levels": ["levels/sandbox"])", R"("levels": ["levels/nowhere"])");
+    breakCopy(copy, "scenes/game.json", R"("levels": ["levels/test"])", R"("levels": ["levels/nowhere"])");
     breakCopy(copy, "templates/props/tnt.json", R"("name": "TNT",)", R"("name": "TNT")");
 
     Outcome r = ragride("--check-assets --assets " + copy.path().string());
@@ -97,13 +97,13 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
 TEST(AssetCheck, AGameRunWithABrokenSceneExitsWithItsProblems) {
     TempAssets copy;
     fs::copy(kShipped, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    breakCopy(copy, "scenes/game.json", R"("halfHeight": 9)", R"("halfHeight": "nine")");
+    breakCopy(copy, "scenes/game.json", R"("halfHeight": 17)", R"("halfHeight": "seventeen")");
     fs::path prefs = copy.path() / "p.db";
     Outcome start = ragride("--headless --frames 5 --scene 2 --prefs " + prefs.string() + " --assets " +
                             copy.path().string());
     EXPECT_EQ(start.exitCode, 1) << start.out;
     EXPECT_NE(start.out.find("scenes/game.json:7:"), std::string::npos) << start.out;
-    EXPECT_NE(start.out.find("Camera.halfHeight: expected a number, got \"nine\""), std::string::npos)
+    EXPECT_NE(start.out.find("Camera.halfHeight: expected a number, got \"seventeen\""), std::string::npos)
         << start.out;
     EXPECT_NE(start.out.find("ragride: scene 2 could not be loaded"), std::string::npos) << start.out;
 
