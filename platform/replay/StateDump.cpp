@@ -1,7 +1,5 @@
 #include "platform/replay/StateDump.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <map>
 
@@ -100,18 +98,6 @@ Json dumpState(Engine& engine, const PreferencesStore* store) {
         dump["preferences"] = std::move(prefs);
     }
     return dump;
-}
-
-std::string stateDigest(const Json& dump) {
-    // FNV-1a: stable across builds and machines, which a standard library hash is not.
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : dump.dump()) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return hex;
 }
 
 std::string writeStateDump(const std::filesystem::path& path, const Json& dump) {

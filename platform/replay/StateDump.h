@@ -1,7 +1,7 @@
 // The state of the running game as data: every scene object in hierarchy order with its path, name,
 // tag, layer, active flag and world pose, each of its components with its type and every described
 // field (links as paths from the top of the scene), and the preferences. Two runs that went the same
-// way give the same text, so dumps and their digests show whether and where runs part.
+// way give the same text, so dumps show whether and where runs part (StateDigest.h checks it fast).
 #pragma once
 
 #include <filesystem>
@@ -16,8 +16,6 @@ class PreferencesStore;
 
 // `store` may be null; the dump then has no preferences.
 Json dumpState(Engine& engine, const PreferencesStore* store);
-// A short fingerprint of a dump: 16 hexadecimal digits.
-std::string stateDigest(const Json& dump);
 // Writes the dump, indented; returns an error message or "".
 std::string writeStateDump(const std::filesystem::path& path, const Json& dump);
 

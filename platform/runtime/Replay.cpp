@@ -1,7 +1,7 @@
 #include "platform/runtime/Replay.h"
 
 #include "platform/core/Engine.h"
-#include "platform/replay/StateDump.h"
+#include "platform/replay/StateDigest.h"
 #include "platform/store/PreferencesStore.h"
 
 namespace platform {
@@ -44,7 +44,7 @@ float Replay::nextFrameTime(float fallback) {
 }
 
 std::string Replay::digest() const {
-    return stateDigest(dumpState(engine_, &store_));
+    return stateDigest(engine_, &store_);
 }
 
 void Replay::afterFrame() {

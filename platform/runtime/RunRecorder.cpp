@@ -1,7 +1,7 @@
 #include "platform/runtime/RunRecorder.h"
 
 #include "platform/core/Engine.h"
-#include "platform/replay/StateDump.h"
+#include "platform/replay/StateDigest.h"
 #include "platform/store/PreferencesStore.h"
 
 namespace platform {
@@ -67,7 +67,7 @@ void RunRecorder::write(std::string_view line) {
 }
 
 std::string RunRecorder::digest() const {
-    return stateDigest(dumpState(engine_, &store_));
+    return stateDigest(engine_, &store_);
 }
 
 void RunRecorder::afterFrame() {

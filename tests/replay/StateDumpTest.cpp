@@ -2,6 +2,9 @@
 // field of its components, links as paths from the top, so that two dumps compare line by line.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/replay/StateDigest.h"
 #include "platform/replay/StateDump.h"
 #include "tests/support/GameFixture.h"
 
@@ -78,11 +81,43 @@ TEST(StateDump, ListsEveryObjectInHierarchyOrderWithPosesFieldsAndLinksFromTheTo
     EXPECT_EQ(other["components"][0]["fields"]["peer"], "/Level/Stick:Linker");
     EXPECT_EQ(dump["preferences"], Json::parse(R"({"SLanguageL": {"str": "EN"}, "curLevel": {"int": 2},
         "sliderSlowMo": {"float": 1.7}})"));
+}
 
-    // The digest follows every change.
-    std::string before = stateDigest(dump);
-    EXPECT_EQ(before.size(), 16u);
-    EXPECT_EQ(stateDigest(dumpState(game.engine, &game.prefs)), before);
-    game.scene().findByName("Other")->setPosition({0, 1e-6f, 0});
-    EXPECT_NE(stateDigest(dumpState(game.engine, &game.prefs)), before);
+TEST(StateDigest, IsEqualForEqualStatesAndChangesWithAnythingTheDumpShows) {
+    auto build = [](Scene& scene, int) {
+        auto& a = scene.createObject("A");
+        auto& b = scene.createObject("B", &a);
+        a.add<Linker>().target.reset(&b);
+    };
+    testing_support::GameFixture one, two;
+    one.build = two.build = build;
+    one.engine.loadSceneNow(0);
+    two.engine.loadSceneNow(0);
+    one.frames(2);
+    two.frames(2);
+    std::string digest = stateDigest(one.engine, &one.prefs);
+    EXPECT_EQ(digest.size(), 16u);
+    EXPECT_EQ(stateDigest(two.engine, &two.prefs), digest);
+
+    SceneObject& a = *one.scene().findByName("A");
+    Linker& linker = *a.get<Linker>();
+    std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a position by a millionth",
+         [&] {
+             a.setPosition({0, 1e-6f, 0});
+         }},
+        {"a field", [&] { linker.speed = 0.2f; }},
+        {"a text", [&] { linker.label = "x"; }},
+        {"a link", [&] { linker.target.reset(&a); }},
+        {"a component's switch", [&] { linker.setEnabled(false); }},
+        {"an object's switch", [&] { a.child(0).setActive(false); }},
+        {"a name", [&] { a.child(0).name = "C"; }},
+        {"a preference", [&] { one.prefs.setInt("curLevel", 1); }},
+    };
+    for (auto& [what, change] : changes) {
+        change();
+        std::string now = stateDigest(one.engine, &one.prefs);
+        EXPECT_NE(now, digest) << what;
+        digest = now;
+    }
 }
