@@ -2,6 +2,7 @@
 // frame for frame: the proof that nothing in the engine or the game varies from run to run.
 #include <gtest/gtest.h>
 
+#include "platform/replay/StateDigest.h"
 #include "platform/runtime/Replay.h"
 #include "platform/runtime/RunRecorder.h"
 #include "tests/support/ShippedGame.h"
@@ -13,6 +14,7 @@ using testing_support::ShippedGame;
 namespace {
 
 constexpr int kFrames = 360;
+constexpr int kDumpEvery = 60; // whole dumps, for a readable difference; digests every frame
 
 float windowFrameTime(int frame) {
     std::uint32_t h = static_cast<std::uint32_t>(frame) * 2246822519u;
@@ -38,7 +40,7 @@ class GameSceneReplay : public ::testing::TestWithParam<int> {};
 TEST_P(GameSceneReplay, RepeatsFrameForFrame) {
     int sceneIndex = GetParam();
     std::string text;
-    std::vector<std::string> dumps;
+    std::vector<std::string> digests, dumps;
     {
         ShippedGame game;
         RunRig rig(31);
@@ -56,7 +58,8 @@ TEST_P(GameSceneReplay, RepeatsFrameForFrame) {
             play(rig.script(), f);
             rig.frame(windowFrameTime(f));
             recorder->afterFrame();
-            dumps.push_back(rig.dump());
+            digests.push_back(stateDigest(rig.engine, &rig.prefs));
+            if (f % kDumpEvery == 0) dumps.push_back(rig.dump());
         }
         ASSERT_EQ(recorder->finish(), "");
         text = recorder->copySoFar();
@@ -74,8 +77,13 @@ TEST_P(GameSceneReplay, RepeatsFrameForFrame) {
     for (std::size_t f = 0; !replay.finished(); ++f) {
         rig.frame(replay.nextFrameTime(1.0f / 60.0f));
         replay.afterFrame();
-        ASSERT_EQ(rig.dump(), dumps.at(f))
+        ASSERT_EQ(stateDigest(rig.engine, &rig.prefs), digests.at(f))
             << "scene " << sceneIndex << " parts from its run at frame " << f + 1;
+        if ((f + 1) % kDumpEvery == 0) {
+            // Digests cover what dumps show; the dump is the readable check that they do.
+            ASSERT_TRUE(rig.dump() == dumps.at(f / kDumpEvery))
+                << "the dump after frame " << f + 1 << " differs";
+        }
     }
     EXPECT_EQ(replay.verdict(), "");
 }
