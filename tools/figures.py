@@ -61,6 +61,7 @@ HEAD_CENTRE = 0.38 * SCALE  # the head's centre above the neck
 HEEL = 0.1 * SCALE  # how far the foot reaches behind the ankle
 HEIGHT = 3.8 * SCALE
 BAR_WIDTH = 3.2 * SCALE  # the bar a hanging figure holds on to
+TRIGGER_WIDTH = 5
 
 # Poses: each bone's rotation relative to its parent, for a figure facing +x.
 STANDING = {"spine1": 0, "Head": 0, "arm_l": 12, "forearm_l": 20, "arm_r": -10, "forearm_r": 25,
@@ -242,8 +243,12 @@ def figure(name, pose, facing, color, enemy=None, extra_components=(), extra_chi
     spine["position"] = [0, r(hip_height)]
     components = [{"Enemy": enemy or {}}]
     if trigger:
-        # The root's trigger area counts the figure's first hit when something reaches it.
-        components.append({"BoxCollider": {"offset": [0, r(HEIGHT / 2)], "size": vec((1.3 * SCALE, HEIGHT)),
+        # The root's trigger area counts the figure's first hit when something reaches it. It reaches
+        # two units beyond the bones: an overlap is only seen at the start of the step after it, so a
+        # body as fast as 50 units a second still enters the area two steps before it touches a bone.
+        # By then the figure is released, and the body meets bones that give, not frozen ones that
+        # hold like a wall.
+        components.append({"BoxCollider": {"offset": [0, r(HEIGHT / 2)], "size": vec((TRIGGER_WIDTH, HEIGHT + 1)),
                                            "isTrigger": True}})
     components.extend(extra_components)
     return {"name": name, "components": components, "children": [spine, *extra_children]}

@@ -28,6 +28,15 @@
 
 namespace testing_support {
 
+// Objects of that name (effect copies are named after their templates) in the scene and not ending.
+inline int liveObjects(const platform::Scene& scene, const std::string& name) {
+    int n = 0;
+    for (auto* o : scene.allObjects()) {
+        if (o->name == name && !o->isDestroying()) ++n;
+    }
+    return n;
+}
+
 struct RagdollGame : PhysicsSandbox {
     platform::PreferencesStore prefs{":memory:", engine.log()};
     platform::AudioMixer mixer;
@@ -90,14 +99,7 @@ struct RagdollGame : PhysicsSandbox {
         return templates.back().get();
     }
 
-    // Copies of the named effect (or any object of that name) that are in the scene and not ending.
-    int count(const std::string& name) {
-        int n = 0;
-        for (auto* o : engine.scene().allObjects()) {
-            if (o->name == name && !o->isDestroying()) ++n;
-        }
-        return n;
-    }
+    int count(const std::string& name) { return liveObjects(scene(), name); }
 
     // A bone: rigid body, box collider, near-black sprite, a hidden fracture overlay and the bone
     // component; with `hingeTo` it hangs on that bone's body by a limited hinge at its own origin.

@@ -1,0 +1,122 @@
+// The game scene as it ships, with its test level: the figures hold their states, and bodies
+// thrown into them score.
+#include <gtest/gtest.h>
+
+#include "game/ragdoll/Enemy_run.h"
+#include "game/ragdoll/PyramideStick.h"
+#include "tests/support/ShippedScene.h"
+
+using namespace platform;
+using namespace ragride;
+using namespace testing_support;
+
+namespace {
+
+struct GameScene : ::testing::Test {
+    ShippedScene game;
+    IGameManager* manager = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(game.engine.loadSceneNow(2)) << game.problemText();
+        game.steps(1);
+        manager = game.scene().findFirst<IGameManager>();
+        ASSERT_NE(manager, nullptr);
+    }
+
+    SceneObject& figure(const char* name) {
+        SceneObject* f = game.scene().findByPath(std::string("Level/") + name);
+        EXPECT_NE(f, nullptr) << name;
+        return *f;
+    }
+    static RigidBody& bone(SceneObject& f, const char* path) { return *f.find(path)->get<RigidBody>(); }
+
+    // A heavy crate flying level at `speed` towards +x, from `at`.
+    SceneObject& crate(Vec2 at, float speed) {
+        SceneObject& o = game.box(at, {1.4f, 1.4f}, BodyType::Dynamic, "Crate");
+        auto* body = o.get<RigidBody>();
+        body->setMass(60);
+        body->setGravityScale(0);
+        body->setBullet(true);
+        body->setVelocity({speed, 0});
+        return o;
+    }
+};
+
+TEST_F(GameScene, TheFiguresHoldTheStatesTheirFlagsGive) {
+    SceneObject& standing = figure("Standing");
+    SceneObject& runner = figure("Runner");
+    SceneObject& hanging = figure("Hanging");
+    SceneObject& seated = figure("Seated");
+    Vec3 standAt = standing.find("spine1")->position();
+    float runnerX = runner.position().x;
+    float hangY = hanging.find("spine1")->position().y;
+
+    game.seconds(2);
+    EXPECT_TRUE(bone(standing, "spine1").isKinematic());
+    EXPECT_EQ(standing.find("spine1")->position(), standAt) << "a frozen figure stands where it was put";
+    EXPECT_FALSE(standing.get<Enemy>()->sleep);
+
+    EXPECT_TRUE(runner.get<Enemy>()->anim);
+    EXPECT_TRUE(runner.get<Enemy_run>()->onGround);
+    EXPECT_NEAR(runner.position().x, runnerX - 1.15f * 2, 0.2f) << "runs towards the player";
+
+    EXPECT_TRUE(hanging.get<Enemy>()->hang);
+    EXPECT_TRUE(bone(hanging, "spine1").isDynamic());
+    EXPECT_NEAR(hanging.find("spine1")->position().y, hangY, 0.5f) << "held by its hands";
+
+    EXPECT_TRUE(seated.get<Enemy>()->sleep);
+    EXPECT_TRUE(bone(seated, "spine1").isDynamic());
+    EXPECT_GT(seated.find("spine1")->position().y, 1) << "it slumps in its chair, not to the ground";
+
+    EXPECT_FALSE(figure("Hidden").activeSelf()) << "hidden until the vehicle reaches its trigger";
+    EXPECT_EQ(manager->scoreUdary, 0);
+    for (Enemy* e : game.scene().findAll<Enemy>())
+        EXPECT_EQ(e->hinges.size(), 11u) << "twelve bones, eleven hinges";
+}
+
+TEST_F(GameScene, ACrateThrownIntoAFigureScoresWithBloodDustPulsesAndSlowMotion) {
+    SceneObject& standing = figure("Standing");
+    // Scored as on level 7, whose weights make hits and fractures at these speeds worth points (on
+    // level 0 a hit needs a bone speed above 70 units a second to score one).
+    for (Body* b : standing.componentsInChildren<Body>())
+        b->curLevel = 7;
+    crate({standing.position().x - 5, 2.6f}, 45);
+
+    bool slowMotion = false, pulsed = false, fractured = false;
+    int blood = 0, dust = 0;
+    for (int i = 0; i < 300; ++i) {
+        game.steps(1);
+        slowMotion |= manager->slowMo;
+        blood = std::max(blood, game.count("Blood"));
+        dust = std::max(dust, game.count("Dust"));
+        for (Body* b : game.scene().findAll<Body>()) {
+            pulsed |= b->attack;
+            fractured |= b->_bone && b->_bone->activeSelf();
+        }
+    }
+    Enemy& e = *standing.get<Enemy>();
+    EXPECT_TRUE(e.sleep) << "the figure went limp";
+    EXPECT_FALSE(e.live);
+    EXPECT_GT(manager->scoreUdary, 1) << "its first hit counts, and so do the bones' hits";
+    EXPECT_GE(manager->scoreBodyParts, 1) << "a limb was torn off";
+    EXPECT_GT(manager->scorePerelomy, 0);
+    EXPECT_TRUE(fractured);
+    EXPECT_TRUE(pulsed);
+    EXPECT_TRUE(slowMotion);
+    EXPECT_GT(blood, 0);
+    EXPECT_GT(dust, 0);
+    EXPECT_TRUE(bone(standing, "spine1").isDynamic());
+}
+
+TEST_F(GameScene, AStackCollapsesWhenAFigureBelowGoesLimp) {
+    SceneObject& top = figure("PyramidTop");
+    float y = top.find("spine1")->position().y;
+    crate({figure("PyramidBase1").position().x - 5, 1.5f}, 30);
+    game.seconds(2);
+    EXPECT_TRUE(figure("PyramidBase1").get<Enemy>()->sleep);
+    EXPECT_TRUE(top.get<PyramideStick>()->activate);
+    EXPECT_TRUE(top.get<Enemy>()->sleep);
+    EXPECT_LT(top.find("spine1")->position().y, y - 1) << "the top figure falls";
+}
+
+} // namespace
