@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "app/AssetFolder.h"
+#include "app/Autopilot.h"
 #include "app/ComponentTypes.h"
 #include "app/RunFiles.h"
+#include "app/RunScore.h"
 #include "app/Sandbox.h"
 #include "app/Summary.h"
 #include "platform/audio/AudioClipLibrary.h"
@@ -34,13 +36,19 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr long kDefaultHeadlessFrames = 600; // a headless run with no limit still ends
+// A headless self-driving run ends a moment after the finish, so the result table has shown; one
+// that never gets there still ends.
+constexpr long kFramesAfterFinish = 30;
+constexpr double kLongestAutopilotSeconds = 300;
 // A window's frame time is measured, but a stall (a dragged window, a breakpoint) must not arrive
 // as one huge step.
 constexpr float kMaxWindowFrameTime = 0.1f;
 
-nlohmann::ordered_json makeSummary(const platform::Engine& engine, int scene, double wallSeconds) {
+nlohmann::ordered_json makeSummary(const platform::Engine& engine, int scene, double wallSeconds,
+                                   const RunScoreWatch& run) {
     nlohmann::ordered_json s;
     s["scene"] = scene;
+    run.addTo(s);
     s["frames"] = engine.time().frameCount;
     s["gameSeconds"] = engine.time().time;
     s["wallSeconds"] = wallSeconds;
@@ -90,6 +98,8 @@ int runGame(const Options& requested) {
     platform::PreferencesStore store(prefsPath, engine.log());
     engine.provide(store);
     runFiles.fillStore(store);
+    if (options.level) store.setInt("curLevel", *options.level);
+    if (options.vehicle) store.setInt("curPlayer", *options.vehicle);
 
     std::filesystem::path assets = findAssetFolder(options.assetsDir);
     platform::ComponentRegistry registry;
@@ -150,18 +160,29 @@ int runGame(const Options& requested) {
         std::fprintf(stderr, "ragride: %s\n", error.c_str());
         return 1;
     }
+    std::optional<Autopilot> autopilot;
+    if (options.autopilot && options.replayPath.empty() && options.inputPath.empty()) {
+        autopilot.emplace(presentation->script());
+        presentation->setSource(&presentation->script());
+    }
+    RunScoreWatch run;
     if (!engine.loadSceneNow(options.scene)) return sceneFailure();
 
     // A replay ends with its recording.
     bool unlimited = options.seconds || windowed || !options.replayPath.empty();
-    long frameLimit = options.frames.value_or(unlimited ? -1 : kDefaultHeadlessFrames);
+    long frameLimit = options.frames.value_or(unlimited || autopilot ? -1 : kDefaultHeadlessFrames);
+    std::optional<double> secondsLimit = options.seconds;
+    if (autopilot && !windowed && !options.seconds && !options.frames) secondsLimit = kLongestAutopilotSeconds;
     auto frameStart = Clock::now();
     while (!engine.quitRequested() && !runFiles.done(engine)) {
         if (frameLimit >= 0 && engine.time().frameCount >= frameLimit) break;
-        if (options.seconds && engine.time().time >= *options.seconds) break;
+        if (secondsLimit && engine.time().time >= *secondsLimit) break;
+        if (!windowed && run.framesSinceFinish(engine) >= kFramesAfterFinish) break;
+        if (autopilot) autopilot->beforeFrame(engine);
         std::optional<float> given = runFiles.nextFrameTime();
         loop.runFrame(given.value_or(frameTime));
         runFiles.afterFrame(engine);
+        run.afterFrame(engine);
         if (windowed) {
             pace(frameStart, given ? *given : 1.0 / std::max(renderer->refreshRate(), 30));
             auto now = Clock::now();
@@ -187,7 +208,7 @@ int runGame(const Options& requested) {
     }
 
     double wall = std::chrono::duration<double>(Clock::now() - started).count();
-    auto summary = makeSummary(engine, engine.scene().index(), wall);
+    auto summary = makeSummary(engine, engine.scene().index(), wall, run);
     engine.shutdown();
     presentation.reset();
     if (!options.summaryPath.empty()) {

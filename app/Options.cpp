@@ -146,6 +146,25 @@ const std::vector<Flag>& flags() {
              o.assetsDir = v;
              return std::string();
          }},
+        {"--autopilot", nullptr, "drive by itself: gas from the start, the turn button when stuck",
+         [](Options& o, const std::string&) {
+             o.autopilot = true;
+             return std::string();
+         }},
+        {"--level", "N", "play level N (stored as the chosen level before the start)",
+         [](Options& o, const std::string& v) {
+             long n = 0;
+             std::string err = needCount("--level", v, n);
+             if (err.empty()) o.level = static_cast<int>(n);
+             return err;
+         }},
+        {"--vehicle", "N", "drive vehicle N (stored as the chosen vehicle before the start)",
+         [](Options& o, const std::string& v) {
+             long n = 0;
+             std::string err = needCount("--vehicle", v, n);
+             if (err.empty()) o.vehicle = static_cast<int>(n);
+             return err;
+         }},
         {"--summary", "FILE", "write a JSON summary of the run to FILE",
          [](Options& o, const std::string& v) {
              if (v.empty()) return std::string("--summary wants a file path");

@@ -1,0 +1,48 @@
+#include "app/RunScore.h"
+
+#include "game/levels/LevelManager.h"
+#include "game/levels/TransportManager.h"
+#include "game/scoring/GameController.h"
+#include "game/scoring/IGameManager.h"
+
+namespace ragride {
+
+void RunScoreWatch::afterFrame(platform::Engine& engine) {
+    platform::Scene& scene = engine.scene();
+    auto* manager = scene.findFirst<IGameManager>();
+    if (!manager || manager->isMainMenu) return;
+    seen_ = true;
+    if (auto* bank = scene.findFirst<GameController>()) totalScore_ = bank->totalScore;
+    level_ = manager->curLevel;
+    vehicle_ = manager->curTransport;
+    if (manager->finish) {
+        if (finishedFrame_ < 0) finishedFrame_ = engine.time().frameCount;
+        return;
+    }
+    // The manager sums the counters of this frame with the air points of the frame before.
+    summed_ = {manager->scoreUdary, manager->scorePerelomy, manager->scoreBodyParts, lastFrame_.scoreInFly,
+               manager->flyTime};
+    lastFrame_ = {manager->scoreUdary, manager->scorePerelomy, manager->scoreBodyParts, manager->scoreInFly,
+                  manager->flyTime};
+    curentScore_ = manager->curentScore;
+}
+
+long RunScoreWatch::framesSinceFinish(const platform::Engine& engine) const {
+    return finishedFrame_ < 0 ? 0 : engine.time().frameCount - finishedFrame_;
+}
+
+void RunScoreWatch::addTo(nlohmann::ordered_json& s) const {
+    if (!seen_) return;
+    s["level"] = level_;
+    s["vehicle"] = vehicle_;
+    s["finished"] = finished();
+    s["curentScore"] = curentScore_;
+    s["scoreUdary"] = summed_.scoreUdary;
+    s["scorePerelomy"] = summed_.scorePerelomy;
+    s["scoreBodyParts"] = summed_.scoreBodyParts;
+    s["scoreInFly"] = summed_.scoreInFly;
+    s["flyTime"] = summed_.flyTime;
+    s["totalScore"] = totalScore_;
+}
+
+} // namespace ragride
