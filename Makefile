@@ -4,8 +4,8 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # With a display the game opens its window; without one it plays itself headless and prints a summary.
-HEADLESS_RUN_FLAGS ?= --headless --seconds 10
-WINDOW_RUN_FLAGS ?=
+HEADLESS_RUN_FLAGS ?= --headless --scene 2 --autopilot
+WINDOW_RUN_FLAGS ?= --scene 2
 
 .PHONY: all deps configure build run test bench format clean
 

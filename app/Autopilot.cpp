@@ -10,7 +10,7 @@ namespace ragride {
 
 namespace {
 constexpr double kUpsideDownSeconds = 1.5;
-constexpr double kBrokenSeconds = 1.5; // let the crash play out before a fresh vehicle comes
+constexpr double kBrokenSeconds = 0.8; // let the crash play out before a fresh vehicle comes
 constexpr double kStuckSeconds = 4;
 constexpr float kStuckSpeed = 0.4f;
 constexpr double kSettleSeconds = 2;
@@ -44,7 +44,9 @@ void Autopilot::beforeFrame(platform::Engine& engine) {
 
     auto* chassis = car->get<Chassis>();
     track(tilt(car->_body->rotation()) > 110, now, upsideDownSince_);
-    track(chassis && chassis->_detach, now, brokenSince_);
+    // A broken vehicle is replaced once it has stopped sliding, so the fresh one starts further on.
+    float speed = car->_body->velocity().length();
+    track(chassis && chassis->_detach && speed < 1.0f, now, brokenSince_);
     track(std::fabs(car->_body->velocity().x) < kStuckSpeed, now, stuckSince_);
     auto over = [&](double since, double seconds) { return since >= 0 && now - since >= seconds; };
     bool needsTurn = over(upsideDownSince_, kUpsideDownSeconds) || over(brokenSince_, kBrokenSeconds) ||

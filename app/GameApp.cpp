@@ -172,7 +172,8 @@ int runGame(const Options& requested) {
     bool unlimited = options.seconds || windowed || !options.replayPath.empty();
     long frameLimit = options.frames.value_or(unlimited || autopilot ? -1 : kDefaultHeadlessFrames);
     std::optional<double> secondsLimit = options.seconds;
-    if (autopilot && !windowed && !options.seconds && !options.frames) secondsLimit = kLongestAutopilotSeconds;
+    if (autopilot && !windowed && !options.seconds && !options.frames)
+        secondsLimit = kLongestAutopilotSeconds;
     auto frameStart = Clock::now();
     while (!engine.quitRequested() && !runFiles.done(engine)) {
         if (frameLimit >= 0 && engine.time().frameCount >= frameLimit) break;

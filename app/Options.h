@@ -36,8 +36,8 @@ struct Options {
     std::string inputPath;      // take the input from this script
     std::string dumpPath;       // write the state at the end of the run here
     std::vector<Preference> preferences;
-    bool autopilot = false;    // hold gas from the start and put the vehicle back on its wheels
-    std::optional<int> level;  // stored as "curLevel" before the start
+    bool autopilot = false;     // hold gas from the start and put the vehicle back on its wheels
+    std::optional<int> level;   // stored as "curLevel" before the start
     std::optional<int> vehicle; // stored as "curPlayer" before the start
 };
 

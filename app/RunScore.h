@@ -32,7 +32,7 @@ private:
     bool seen_ = false;
     long finishedFrame_ = -1;
     int level_ = 0, vehicle_ = 0, curentScore_ = 0, totalScore_ = 0;
-    Counters summed_;   // what the last run score was made of
+    Counters summed_;    // what the last run score was made of
     Counters lastFrame_; // as the last frame before the finish left them
 };
 

@@ -74,7 +74,7 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
     fs::copy(kShipped, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     breakCopy(copy, "templates/levels/sandbox.json", R"("sortingOrder": -50)", R"("sortingOrder": "back")");
     breakCopy(copy, "templates/ui/hud.json", R"({"UiCanvas": {}})", R"({"UiCanvass": {}})");
-    breakCopy(copy, "scenes/game.json", R"("levels": ["levels/test"])", R"("levels": ["levels/nowhere"])");
+    breakCopy(copy, "scenes/game.json", R"("levels": ["levels/level0")", R"("levels": ["levels/nowhere")");
     breakCopy(copy, "templates/props/tnt.json", R"("name": "TNT",)", R"("name": "TNT")");
 
     Outcome r = ragride("--check-assets --assets " + copy.path().string());
