@@ -1,4 +1,4 @@
-// The game scene as it ships, with its test level: the figures hold their states, and bodies
+// The game scene as it ships, with the test level (level 1): the figures hold their states, and bodies
 // thrown into them score.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@ struct GameScene : ::testing::Test {
     IGameManager* manager = nullptr;
 
     void SetUp() override {
+        game.prefs.setInt("curLevel", 1); // the test level, after the first level
         ASSERT_TRUE(game.engine.loadSceneNow(2)) << game.problemText();
         game.steps(1);
         manager = game.scene().findFirst<IGameManager>();
