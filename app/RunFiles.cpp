@@ -171,13 +171,21 @@ int RunFiles::finish(platform::Engine& engine, platform::PreferencesStore& store
         }
     }
     if (replay_ && !stopped_) {
-        std::string verdict = replay_->verdict();
+        // --frames or --seconds may cut a replay short; the frames it played must still match.
+        bool cutShort =
+            !engine.quitRequested() && !replay_->finished() && (options_.frames || options_.seconds);
+        std::string verdict = replay_->verdict(cutShort);
         if (!verdict.empty()) {
             std::fprintf(stderr, "ragride: %s: %s\n", options_.replayPath.c_str(), verdict.c_str());
             code = 1;
         } else if (headless) {
-            std::printf("ragride: the replay repeated %s exactly (%ld frames)\n", options_.replayPath.c_str(),
-                        replay_->lastFrame());
+            long played = engine.time().frameCount;
+            std::string frames = std::to_string(played) + " frames";
+            if (played < replay_->lastFrame())
+                frames =
+                    std::to_string(played) + " of its " + std::to_string(replay_->lastFrame()) + " frames";
+            std::printf("ragride: the replay repeated %s exactly (%s)\n", options_.replayPath.c_str(),
+                        frames.c_str());
         }
     }
     if (!options_.dumpPath.empty()) {

@@ -61,12 +61,12 @@ void Replay::afterFrame() {
     }
 }
 
-std::string Replay::verdict() {
+std::string Replay::verdict(bool stoppedEarly) {
     long frame = engine_.time().frameCount;
     if (differsAfter_ != 0)
         return "the replay parted from its recording: the state differs after frame " +
                std::to_string(differsAfter_);
-    if (frame < last_)
+    if (frame < last_ && !stoppedEarly)
         return "the replay ended after frame " + std::to_string(frame) + ", the recording after frame " +
                std::to_string(last_);
     if (frame == last_ && !endState_.empty() && digest() != endState_)

@@ -35,8 +35,9 @@ public:
     // After every frame: compares the state with the recording's digest of that frame, if any.
     void afterFrame();
     // After the last frame played: "" when the replay went exactly as the recording, else how it
-    // differed, from the first frame found.
-    std::string verdict();
+    // differed, from the first frame found. A replay stopped early on purpose is judged on the frames
+    // it played.
+    std::string verdict(bool stoppedEarly = false);
 
 private:
     std::string digest() const;

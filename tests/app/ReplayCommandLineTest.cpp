@@ -56,6 +56,11 @@ TEST_F(ReplayCommandLine, AReplayRepeatsTheRecordedRunAndLeavesItsStoreAlone) {
     EXPECT_NE(dump.find("\"path\": \"/Level\""), std::string::npos);
     EXPECT_EQ(readFile(at("p.db")), store);
     EXPECT_EQ(fs::last_write_time(at("p.db")), storeTime);
+
+    // Cut short on purpose, a replay is judged on the frames it played.
+    auto part = runRagride("--headless --replay " + at("r.rec") + " --frames 100", env());
+    EXPECT_EQ(part.exitCode, 0) << part.out;
+    EXPECT_NE(part.out.find("exactly (100 of its 240 frames)"), std::string::npos) << part.out;
 }
 
 TEST_F(ReplayCommandLine, RefusesDamagedForeignAndMisusedRecordingsWithExitTwo) {
