@@ -156,7 +156,7 @@ int runGame(const Options& requested) {
     };
     float frameTime = windowed ? 1.0f / static_cast<float>(renderer->refreshRate()) : kHeadlessFrameTime;
     // Last before the scene loads: a recording starts from the store as it is now.
-    if (!runFiles.start(engine, *presentation, store, frameTime, windowed, error)) {
+    if (!runFiles.start(engine, loop, *presentation, store, frameTime, windowed, error)) {
         std::fprintf(stderr, "ragride: %s\n", error.c_str());
         return 1;
     }

@@ -85,9 +85,17 @@ void RunFiles::fillStore(platform::PreferencesStore& store) const {
         std::visit([&](auto& v) { store.set(p.key, v); }, p.value);
 }
 
-bool RunFiles::start(platform::Engine& engine, platform::Presentation& presentation,
-                     platform::PreferencesStore& store, float frameTime, bool windowed, std::string& error) {
+bool RunFiles::start(platform::Engine& engine, platform::FrameLoop& loop,
+                     platform::Presentation& presentation, platform::PreferencesStore& store, float frameTime,
+                     bool windowed, std::string& error) {
     presentation_ = &presentation;
+    if (windowed) {
+        // Labels last one frame, so the notice is put up again in every frame, before drawing.
+        loop.stages().afterFrame = [this, &engine, previous = loop.stages().afterFrame] {
+            if (previous) previous();
+            showNotice(engine);
+        };
+    }
     if (!options_.replayPath.empty()) {
         if (file_->build != RAGRIDE_VERSION)
             engine.log().info("replay: " + options_.replayPath + " was recorded by ragride " +
@@ -113,7 +121,10 @@ bool RunFiles::start(platform::Engine& engine, platform::Presentation& presentat
     settings.keepInMemory = windowed;
     recorder_ = platform::RunRecorder::start(engine, presentation, store, settings, error);
     if (!recorder_) return false;
-    if (windowed) presentation.bindKey("F5", [this, &engine, &store] { saveCopy(engine, store); });
+    // The key arrives in the middle of a frame; the copy is made once the frame is over, so that it
+    // ends with a whole frame and the state after it.
+    if (windowed) presentation.bindKey("F5", [this] { saveRequested_ = true; });
+    store_ = &store;
     return true;
 }
 
@@ -156,10 +167,19 @@ bool RunFiles::done(const platform::Engine&) const {
 void RunFiles::afterFrame(platform::Engine& engine) {
     if (replay_) replay_->afterFrame();
     if (recorder_) recorder_->afterFrame();
-    if (presentation_ && !notice_.empty() && engine.time().realTime < noticeUntil_) {
-        platform::Vec2 screen = presentation_->ui().screenSize();
-        presentation_->ui().label({0, screen.y - 60, screen.x, 40}, notice_);
-    }
+    if (saveRequested_ && store_) saveCopy(engine, *store_);
+    saveRequested_ = false;
+}
+
+void RunFiles::showNotice(platform::Engine& engine) {
+    if (!presentation_ || notice_.empty() || engine.time().realTime >= noticeUntil_) return;
+    // Under the counters, in the menus' dark text, where it covers nothing the player needs.
+    platform::Vec2 screen = presentation_->ui().screenSize();
+    platform::TextStyle style;
+    style.pixelSize = 22 * screen.y / 720;
+    style.bold = true;
+    style.color = platform::Color::rgb(0x222428);
+    presentation_->ui().label({0, screen.y * 0.2f, screen.x, screen.y * 0.05f}, notice_, style);
 }
 
 int RunFiles::finish(platform::Engine& engine, platform::PreferencesStore& store, bool headless) {

@@ -32,7 +32,7 @@ public:
     // Starts recording and puts the replay or the script in place of the live input. Call last before
     // the start scene loads: a recording starts from the preferences as they are then. Returns false
     // with a message when the recording cannot be written.
-    bool start(platform::Engine& engine, platform::Presentation& presentation,
+    bool start(platform::Engine& engine, platform::FrameLoop& loop, platform::Presentation& presentation,
                platform::PreferencesStore& store, float frameTime, bool windowed, std::string& error);
 
     // The real frame time the next frame must have (a replay's, or a script's where it gives one).
@@ -47,6 +47,7 @@ public:
 
 private:
     void saveCopy(platform::Engine& engine, platform::PreferencesStore& store);
+    void showNotice(platform::Engine& engine);
 
     Options options_;
     std::optional<platform::RunFile> file_;
@@ -54,7 +55,9 @@ private:
     std::unique_ptr<platform::RunRecorder> recorder_;
     std::unique_ptr<platform::Replay> replay_;
     platform::Presentation* presentation_ = nullptr;
+    platform::PreferencesStore* store_ = nullptr;
     bool stopped_ = false;
+    bool saveRequested_ = false;
     std::string notice_; // shown over the game for a moment in a window
     double noticeUntil_ = 0;
 };
