@@ -3,8 +3,8 @@
 
 From the start at x = 0 the vehicle meets, in order: a frozen standing figure, a stack of three
 figures (the top one collapses when one below it goes limp), a figure hanging from a bar, a seated
-figure on a chair, a running figure, a figure that appears when the vehicle reaches a trigger and
-one that drops in from above at a second trigger. The ground is a static collider tagged "Concrete"
+figure on a chair, a figure that appears when the vehicle reaches a trigger, one that drops in from
+above at a second trigger, and a figure running down the hill at the end towards the player. The ground is a static collider tagged "Concrete"
 on the ground layer, drawn in the ground colours.
 
     tools/test-level.py            # writes the file (run tools/figures.py first)
@@ -23,6 +23,8 @@ ROOT = Path(__file__).resolve().parent.parent
 LEVEL = ROOT / "assets" / "templates" / "levels" / "test.json"
 
 GROUND_TOP = 0.0
+# Props on this layer never wake a figure through its root's trigger area; only bones touching them do.
+PROP_LAYER = 14
 WOOD = "#8B5A2B"
 STEEL = "#7D8790"
 
@@ -40,6 +42,13 @@ def ground_curve():
             y = 2.2 * (1 - math.cos(min(1.0, (x - 78) / 14) * math.pi)) / 2
         pts.append((x, y))
     return pts
+
+
+def ground_height(top, x):
+    for (x0, y0), (x1, y1) in zip(top, top[1:]):
+        if x0 <= x <= x1:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return top[-1][1]
 
 
 def strip(top, below, bottom=None):
@@ -82,10 +91,12 @@ def cloud(at, scale):
                     "sortingOrder": -60}} for x, y, d in puffs]}
 
 
-def box(name, at, size, color, order, collider=True, tag=None):
+def box(name, at, size, color, order, collider=True, tag=None, layer=None):
     obj = {"name": name, "position": vec(at), "components": []}
     if tag:
         obj["tag"] = tag
+    if layer is not None:
+        obj["layer"] = layer
     if collider:
         obj["components"].append({"BoxCollider": {"size": vec(size)}})
     obj["components"].append({"Sprite": {"size": vec(size), "color": color, "sortingOrder": order}})
@@ -153,8 +164,8 @@ def level():
     seat_top = y + hip - 0.12 * SCALE - 0.02
     legs = seat_top - 0.18 - y
     children += [
-        box("ChairSeat", (seat_at - 0.45, seat_top - 0.09), (1.6, 0.18), WOOD, 4),
-        box("ChairBack", (seat_at + 0.45, seat_top + 0.9), (0.16, 1.8), WOOD, 4),
+        box("ChairSeat", (seat_at - 0.45, seat_top - 0.09), (1.6, 0.18), WOOD, 4, layer=PROP_LAYER),
+        box("ChairBack", (seat_at + 0.45, seat_top + 0.9), (0.16, 1.8), WOOD, 4, layer=PROP_LAYER),
         box("ChairLegFront", (seat_at - 1.15, y + legs / 2), (0.14, legs), WOOD, 3, collider=False),
         box("ChairLegBack", (seat_at + 0.45, y + legs / 2), (0.14, legs), WOOD, 3, collider=False),
     ]
@@ -166,8 +177,10 @@ def level():
     ]
     children.append({"template": "figures/enemy-seated", "name": "Seated", "position": [seat_at, y]})
 
-    # A figure that runs towards the player.
-    children.append({"template": "figures/enemy-runner", "name": "Runner", "position": [52, y]})
+    # A figure that runs towards the player, down the hill at the end.
+    run_at = 86
+    children.append({"template": "figures/enemy-runner", "name": "Runner",
+                     "position": vec((run_at, ground_height(top, run_at) + 0.3 + 0.05))})
 
     # A figure that shows when the vehicle reaches the trigger before it.
     children.append({"name": "ShowTrigger", "position": [60, y], "components": [

@@ -49,7 +49,7 @@ TEST_F(GameScene, TheFiguresHoldTheStatesTheirFlagsGive) {
     SceneObject& hanging = figure("Hanging");
     SceneObject& seated = figure("Seated");
     Vec3 standAt = standing.find("spine1")->position();
-    float runnerX = runner.position().x;
+    float runnerX = runner.position().x, runnerY = runner.position().y;
     float hangY = hanging.find("spine1")->position().y;
 
     game.seconds(2);
@@ -58,8 +58,11 @@ TEST_F(GameScene, TheFiguresHoldTheStatesTheirFlagsGive) {
     EXPECT_FALSE(standing.get<Enemy>()->sleep);
 
     EXPECT_TRUE(runner.get<Enemy>()->anim);
-    EXPECT_TRUE(runner.get<Enemy_run>()->onGround);
-    EXPECT_NEAR(runner.position().x, runnerX - 1.15f * 2, 0.2f) << "runs towards the player";
+    EXPECT_FALSE(runner.get<Enemy>()->sleep);
+    // Down the hill it runs while it touches the ground and drops straight down while it does not.
+    EXPECT_LT(runner.position().x, runnerX - 1) << "runs towards the player";
+    EXPECT_GT(runner.position().x, runnerX - 1.15f * 2 - 0.05f) << "never faster than its speed";
+    EXPECT_LT(runner.position().y, runnerY - 0.1f) << "down the hill";
 
     EXPECT_TRUE(hanging.get<Enemy>()->hang);
     EXPECT_TRUE(bone(hanging, "spine1").isDynamic());
