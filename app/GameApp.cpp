@@ -155,15 +155,16 @@ int runGame(const Options& requested) {
         return 1;
     };
     float frameTime = windowed ? 1.0f / static_cast<float>(renderer->refreshRate()) : kHeadlessFrameTime;
-    // Last before the scene loads: a recording starts from the store as it is now.
-    if (!runFiles.start(engine, loop, *presentation, store, frameTime, windowed, error)) {
-        std::fprintf(stderr, "ragride: %s\n", error.c_str());
-        return 1;
-    }
+    // Before the recording starts, which records whatever drives the input.
     std::optional<Autopilot> autopilot;
     if (options.autopilot && options.replayPath.empty() && options.inputPath.empty()) {
         autopilot.emplace(presentation->script());
         presentation->setSource(&presentation->script());
+    }
+    // Last before the scene loads: a recording starts from the store as it is now.
+    if (!runFiles.start(engine, loop, *presentation, store, frameTime, windowed, error)) {
+        std::fprintf(stderr, "ragride: %s\n", error.c_str());
+        return 1;
     }
     RunScoreWatch run;
     if (!engine.loadSceneNow(options.scene)) return sceneFailure();

@@ -76,6 +76,9 @@ std::string checkCombinations(const Options& o) {
                             : !o.recordPath.empty()  ? "--record"
                             : !o.preferences.empty() ? "--pref"
                             : !o.prefsPath.empty()   ? "--prefs"
+                            : o.level                ? "--level"
+                            : o.vehicle              ? "--vehicle"
+                            : o.autopilot            ? "--autopilot"
                                                      : nullptr;
         if (clash)
             return std::string(clash) +

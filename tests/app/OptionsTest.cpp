@@ -64,6 +64,8 @@ TEST(Options, PreferencesAreTypedByTheirPrefixAndWholeNumbersByDefault) {
              {{"--replay", "r.rec", "--input", "s.rec"}, "--input cannot go with --replay"},
              {{"--replay", "r.rec", "--record", "again.rec"}, "--record cannot go with --replay"},
              {{"--prefs", "p.db", "--replay", "r.rec"}, "--prefs cannot go with --replay"},
+             {{"--replay", "r.rec", "--level", "2"}, "--level cannot go with --replay"},
+             {{"--replay", "r.rec", "--autopilot"}, "--autopilot cannot go with --replay"},
          }) {
         auto bad = parseOptions(c.args);
         EXPECT_EQ(bad.error.rfind(c.error, 0), 0u) << bad.error;

@@ -34,9 +34,9 @@ nlohmann::json withoutWallTime(const std::string& summaryText) {
 } // namespace
 
 TEST_F(ReplayCommandLine, AReplayRepeatsTheRecordedRunAndLeavesItsStoreAlone) {
-    auto first = runRagride("--headless --scene 2 --frames 240 --prefs " + at("p.db") +
-                                " --pref curLevel=0 --record " + at("r.rec") + " --summary " + at("s1.json") +
-                                " --dump " + at("d1.json"),
+    // A whole level run on autopilot, from the start to a moment after the finish.
+    auto first = runRagride("--headless --scene 2 --autopilot --prefs " + at("p.db") + " --record " +
+                                at("r.rec") + " --summary " + at("s1.json") + " --dump " + at("d1.json"),
                             env());
     ASSERT_EQ(first.exitCode, 0) << first.out;
     std::string store = readFile(at("p.db"));
@@ -47,10 +47,12 @@ TEST_F(ReplayCommandLine, AReplayRepeatsTheRecordedRunAndLeavesItsStoreAlone) {
                                  " --dump " + at("d2.json"),
                              env("MALLOC_PERTURB_=165"));
     ASSERT_EQ(replay.exitCode, 0) << replay.out;
-    EXPECT_NE(replay.out.find("the replay repeated " + at("r.rec") + " exactly (240 frames)"),
-              std::string::npos)
+    EXPECT_NE(replay.out.find("the replay repeated " + at("r.rec") + " exactly ("), std::string::npos)
         << replay.out;
-    EXPECT_EQ(withoutWallTime(readFile(at("s1.json"))), withoutWallTime(readFile(at("s2.json"))));
+    auto summary = withoutWallTime(readFile(at("s1.json")));
+    EXPECT_EQ(summary, withoutWallTime(readFile(at("s2.json"))));
+    EXPECT_EQ(summary["finished"], true) << summary;
+    EXPECT_GT(summary["curentScore"], 0) << summary;
     std::string dump = readFile(at("d1.json"));
     EXPECT_EQ(dump, readFile(at("d2.json")));
     EXPECT_NE(dump.find("\"path\": \"/Level\""), std::string::npos);
@@ -60,7 +62,10 @@ TEST_F(ReplayCommandLine, AReplayRepeatsTheRecordedRunAndLeavesItsStoreAlone) {
     // Cut short on purpose, a replay is judged on the frames it played.
     auto part = runRagride("--headless --replay " + at("r.rec") + " --frames 100", env());
     EXPECT_EQ(part.exitCode, 0) << part.out;
-    EXPECT_NE(part.out.find("exactly (100 of its 240 frames)"), std::string::npos) << part.out;
+    EXPECT_NE(
+        part.out.find("exactly (100 of its " + std::to_string(summary["frames"].get<long>()) + " frames)"),
+        std::string::npos)
+        << part.out;
 }
 
 TEST_F(ReplayCommandLine, RefusesDamagedForeignAndMisusedRecordingsWithExitTwo) {
