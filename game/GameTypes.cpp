@@ -3,6 +3,7 @@
 #include "game/ground/ColliderCreator.h"
 #include "game/ground/Terrain2D.h"
 #include "game/hazards/EffectManager.h"
+#include "game/levels/GameMenu.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PlayerPose.h"
 #include "game/levels/TransportManager.h"
@@ -46,6 +47,7 @@ std::vector<const platform::TypeInfo*> gameComponentTypes() {
         &TypeInfo::of<EffectManager>(),
         // levels
         &TypeInfo::of<LevelManager>(),
+        &TypeInfo::of<GameMenu>(),
         &TypeInfo::of<TransportManager>(),
         &TypeInfo::of<PlayerPose>(),
         // ui

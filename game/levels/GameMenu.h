@@ -1,0 +1,30 @@
+// The in-game menu's button handlers: back to the menu, the same level again, pause of the bank,
+// the click sound and quitting.
+#pragma once
+
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+
+namespace ragride {
+
+class GameMenu : public platform::Behaviour<GameMenu> {
+public:
+    static constexpr const char* kTypeName = "GameMenu";
+    static void describe(platform::Describe<GameMenu>& d);
+
+    std::string _sfxClick; // a clip of the scene's sound library
+    platform::Ref<platform::AudioSource> _audio;
+
+    void BackMenu();
+    // The stored level is still the current one, so the same level opens afresh.
+    void RestartGame();
+    void ResumeGame(bool _on);
+    void PlayClickSound();
+    void ExitGame();
+
+    void onSetUp() override;
+};
+
+} // namespace ragride
