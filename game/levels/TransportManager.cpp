@@ -31,7 +31,12 @@ void TransportManager::AddCarPose(int count) {
 }
 
 int TransportManager::build(int count) {
-    if (curCar) scene().destroy(curCar->root());
+    if (curCar) {
+        // Out of the physics at once: a button handler runs before the frame's physics steps, and
+        // the fresh vehicle must not collide with the one it replaces while both still exist.
+        curCar->root().setActive(false);
+        scene().destroy(curCar->root());
+    }
     int index = validTemplateIndex(transport, count);
     if (index < 0) {
         log().info("TransportManager: there are no vehicle templates to build");

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "game/levels/PlayerPose.h"
 #include "game/scoring/Prefs.h"
 #include "game/vehicles/Nitro.h"
 #include "platform/physics/FixedJoint.h"
+#include "tests/support/ShippedScene.h"
 #include "tests/support/VehicleGame.h"
 
 using namespace platform;
@@ -203,6 +205,30 @@ TEST(Vehicle, TheTurnButtonRespawnsUprightAboveTheBodyButNotInTheAir) {
     EXPECT_EQ(g2.count("Vehicle"), 1) << "the old vehicle is gone";
     EXPECT_TRUE(g2.manager->play);
     EXPECT_EQ(g2.manager->scoreUdary, 3);
+}
+
+// The pose buttons re-create the vehicle where it stands, before the frame's physics steps: the
+// fresh tractor and its rider must not crash into the one they replace.
+TEST(Vehicle, PoseChangesBeforeTheStartLeaveTheFreshTractorWhole) {
+    ShippedScene game;
+    ASSERT_TRUE(game.engine.loadSceneNow(2)) << game.problemText();
+    game.seconds(1);
+    auto* manager = game.scene().findFirst<IGameManager>();
+    ASSERT_NE(manager, nullptr);
+    int changes = 0;
+    game.loop.stages().readInput = [&] {
+        if (changes < 3 && game.engine.time().frameCount % 20 == 0) {
+            manager->NextPose();
+            ++changes;
+        }
+    };
+    game.seconds(2);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(manager->scoreUdary, 0);
+    auto* transport = game.scene().findFirst<TransportManager>();
+    for (auto* part : transport->curCar->componentsInChildren<Chassis>())
+        EXPECT_FALSE(part->_detach) << part->object().name;
+    EXPECT_EQ(transport->curCar->get<PlayerPose>()->curPose, 0) << "three steps through three poses";
 }
 
 // A hard contact, as the physics reports it, with this part moving at `strength / mass` along the
