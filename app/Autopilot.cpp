@@ -13,7 +13,7 @@ constexpr double kUpsideDownSeconds = 1.5;
 constexpr double kBrokenSeconds = 0.8; // let the crash play out before a fresh vehicle comes
 constexpr double kStuckSeconds = 4;
 constexpr float kStuckSpeed = 0.4f;
-constexpr double kSettleSeconds = 2;
+constexpr double kSettleSeconds = 1.5;
 
 // How far the body is turned from upright, 0 to 180 degrees.
 float tilt(float degrees) {

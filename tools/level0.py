@@ -24,7 +24,7 @@ BEFORE_GAP = [(-40, 0), (-12, 0), (6, 0.2), (18, 1.6), (30, 2.6), (42, 1.2), (56
 AFTER_GAP = [(141, 2.4), (150, 1.4), (164, 0.6), (180, 2.4), (196, 0.8), (212, 0), (228, 1.8), (244, 3.0),
              (258, 1.2), (272, 0.2), (290, 0.4), (310, 0.4), (340, 0.4)]
 NITRO = [(100, 128, 11)]  # from x, to x, push
-FINISH_X = 300
+FINISH_X = 290
 GROUND_MATERIAL = {"friction": 0.9, "bounciness": 0.0}
 
 
@@ -128,7 +128,6 @@ def level():
     children = keep + clouds + [
         terrain("GroundStart", BEFORE_GAP),
         terrain("GroundFar", AFTER_GAP),
-        figure("figures/enemy", "Greeter", 24, wake=5),
         figure("figures/enemy", "Pair1", 46, wake=5),
         figure("figures/enemy", "Pair2", 48.5, wake=5),
         figure("figures/enemy", "PyramidBase1", 74),
@@ -137,12 +136,9 @@ def level():
             {"PyramideStick": {"_pForse": ["/Level/PyramidBase1", "/Level/PyramidBase2"]}}]),
         *[nitro_strip(i, *n) for i, n in enumerate(NITRO)],
         figure("figures/enemy", "Landing1", 172, wake=5),
-        figure("figures/enemy", "Landing2", 174.5, wake=5),
         figure("figures/enemy-hanging", "Hanging", 206, 1.2),
         figure("figures/enemy-seated", "Seated", 236),
-        figure("figures/enemy", "Last1", 264, wake=5),
-        figure("figures/enemy", "Last2", 266.5, wake=5),
-        figure("figures/enemy", "Last3", 269, wake=5),
+        figure("figures/enemy", "Last", 268, wake=5),
         finish(),
     ]
     return {"name": "Level", "children": children}

@@ -137,7 +137,7 @@ def tractor():
             sprite("box", (1.5, 0.35), DARK, 5, offset=(-1.5, 0.82), corner=0.1),  # seat
             {"carController": {
                 "frontwheel": "../FrontWheel", "backwheel": "../BackWheel",
-                "speedF": 30, "speedB": -260, "torqueF": 260, "torqueB": 260, "stepSpeed": 1,
+                "speedF": 38, "speedB": -260, "torqueF": 260, "torqueB": 260, "stepSpeed": 1,
                 "TractionFront": False, "TractionBack": True, "isNitro": True}},
             {"Chassis": {}},
             {"CarNitro": {"_nitro": "Flame"}},
