@@ -67,7 +67,7 @@ TRIGGER_WIDTH = 5
 STANDING = {"spine1": 0, "Head": 0, "arm_l": 12, "forearm_l": 20, "arm_r": -10, "forearm_r": 25,
             "leg_l": 8, "shin_l": -12, "foot_l": 4, "leg_r": -6, "shin_r": -4, "foot_r": 10}
 RUNNING = {"spine1": -8, "Head": 6, "arm_l": -35, "forearm_l": 70, "arm_r": 35, "forearm_r": 70,
-           "leg_l": 35, "shin_l": -25, "foot_l": -2, "leg_r": -25, "shin_r": -45, "foot_r": 78}
+           "leg_l": 35, "shin_l": -25, "foot_l": -2, "leg_r": -25, "shin_r": -45, "foot_r": 30}
 HANGING = {"spine1": 0, "Head": 8, "arm_l": 172, "forearm_l": 4, "arm_r": 176, "forearm_r": 2,
            "leg_l": 10, "shin_l": -18, "foot_l": 18, "leg_r": -4, "shin_r": -10, "foot_r": 24}
 SEATED = {"spine1": -4, "Head": 6, "arm_l": 28, "forearm_l": 55, "arm_r": 20, "forearm_r": 60,

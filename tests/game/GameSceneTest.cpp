@@ -123,4 +123,39 @@ TEST_F(GameScene, AStackCollapsesWhenAFigureBelowGoesLimp) {
     EXPECT_LT(top.find("spine1")->position().y, y - 1) << "the top figure falls";
 }
 
+TEST_F(GameScene, EveryFigureTemplateIsTwelveBonesWithBelievableLimits) {
+    for (const char* name : {"figures/stickman", "figures/enemy", "figures/enemy-runner",
+                             "figures/enemy-hanging", "figures/enemy-seated"}) {
+        SCOPED_TRACE(name);
+        const SceneObject* t = game.templates.find(name);
+        ASSERT_NE(t, nullptr);
+        SceneObject& f = game.scene().instantiate(*t, {-200, 0, 0});
+        auto bones = f.componentsInChildren<Body>();
+        EXPECT_EQ(bones.size(), 12u);
+        for (Body* b : bones) {
+            SceneObject& o = b->object();
+            EXPECT_EQ(o.tag, "Enemy") << o.name;
+            ASSERT_NE(b->_bone.get(), nullptr) << o.name << " has a fracture overlay";
+            EXPECT_NE(o.get<RigidBody>(), nullptr) << o.name;
+            // The vehicle's hand-picked pairs know boxes, circles and polygons only.
+            bool head = o.name == "Head";
+            EXPECT_NE(head ? static_cast<Collider*>(o.get<CircleCollider>()) : o.get<BoxCollider>(), nullptr)
+                << o.name;
+            if (head) {
+                EXPECT_EQ(o.get<Sprite>()->spriteName, "Head");
+            }
+        }
+        ASSERT_NE(f.find("spine1/leg_l/shin_l/foot_l"), nullptr);
+        ASSERT_NE(f.find("spine1/leg_r/shin_r/foot_r"), nullptr);
+        // After the figure root's correction every joint turns within a range that a body could.
+        for (auto& hinge : f.get<Enemy>()->hinges) {
+            EXPECT_LT(hinge->lowerAngle, hinge->upperAngle) << hinge->object().name;
+            EXPECT_LE(hinge->upperAngle - hinge->lowerAngle, 300) << hinge->object().name;
+            EXPECT_LE(hinge->lowerAngle, 0) << hinge->object().name << ": the pose it was made in is allowed";
+            EXPECT_GE(hinge->upperAngle, 0) << hinge->object().name;
+        }
+        game.scene().destroy(f);
+    }
+}
+
 } // namespace
