@@ -10,6 +10,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::readFile;
+using testing_support::runCommand;
 using testing_support::runRagride;
 
 namespace {
@@ -134,4 +135,27 @@ TEST_F(ReplayCommandLine, AScriptDrivesTheRunAndARecordingOfItReplays) {
     auto replay = runRagride("--headless --replay " + at("r.rec") + " --dump " + at("d2.json"), env());
     ASSERT_EQ(replay.exitCode, 0) << replay.out;
     EXPECT_EQ(readFile(at("d1.json")), readFile(at("d2.json")));
+}
+
+TEST_F(ReplayCommandLine, InAWindowF5SavesTheSessionSoFarAsAReplayThatRepeats) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    // The game plays in a window on a virtual display while the key is sent to it.
+    std::string game = std::string(RAGRIDE_BINARY) + " --scene 2 --frames 240 --prefs " + at("p.db");
+    auto window = runCommand("xvfb-run -a env " + env() + " sh -c '" + game + " & P=$!; " +
+                             "W=$(xdotool search --sync --name \"^ragride$\" | head -n 1); sleep 1; " +
+                             "xdotool key --window \"$W\" F5; wait $P'");
+    ASSERT_EQ(window.exitCode, 0) << window.out;
+    EXPECT_NE(window.out.find("replay saved to " + at("data") + "/ragride/replays/ragride-"),
+              std::string::npos)
+        << window.out;
+
+    std::vector<fs::path> saved;
+    for (auto& entry : fs::directory_iterator(dir / "data" / "ragride" / "replays"))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(saved[0].filename().string().find("-level0.rec"), std::string::npos) << saved[0];
+    auto replay = runRagride("--headless --replay " + saved[0].string(), env());
+    EXPECT_EQ(replay.exitCode, 0) << replay.out;
+    EXPECT_NE(replay.out.find("exactly"), std::string::npos) << replay.out;
 }

@@ -16,9 +16,9 @@ struct Outcome {
     std::string out; // stdout and stderr together
 };
 
-// `environment` goes before the command ("MALLOC_PERTURB_=165").
-inline Outcome runRagride(const std::string& args, const std::string& environment = "") {
-    std::string cmd = environment + (environment.empty() ? "" : " ") + RAGRIDE_BINARY + " " + args + " 2>&1";
+// Runs a shell command line.
+inline Outcome runCommand(const std::string& command) {
+    std::string cmd = command + " 2>&1";
     Outcome r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -28,6 +28,11 @@ inline Outcome runRagride(const std::string& args, const std::string& environmen
     int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// `environment` goes before the command ("MALLOC_PERTURB_=165").
+inline Outcome runRagride(const std::string& args, const std::string& environment = "") {
+    return runCommand(environment + (environment.empty() ? "" : " ") + RAGRIDE_BINARY + " " + args);
 }
 
 inline std::string readFile(const std::filesystem::path& path) {
