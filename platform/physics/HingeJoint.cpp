@@ -50,10 +50,16 @@ void HingeJoint::build(physics_internal::JointBuild& b) {
     def.localAnchorB = anchors.localB;
     def.referenceAngle = physics_internal::referenceAngle(b);
     def.collideConnected = enableCollision;
-    auto* j = static_cast<b2RevoluteJoint*>(b.world.CreateJoint(&def));
-    applyLimits(*this, j);
-    applyMotor(*this, j);
-    b.result = j;
+    if (std::isfinite(lowerAngle) && std::isfinite(upperAngle)) {
+        // Box2D wants an ordered range.
+        def.enableLimit = useLimits;
+        def.lowerAngle = std::min(lowerAngle, upperAngle) * kDegToRad;
+        def.upperAngle = std::max(lowerAngle, upperAngle) * kDegToRad;
+    }
+    def.enableMotor = useMotor;
+    def.motorSpeed = std::isfinite(motor.speed) ? motor.speed * kDegToRad : 0.0f;
+    def.maxMotorTorque = motor.maxTorque > 0 ? motor.maxTorque : 0.0f;
+    b.result = b.world.CreateJoint(&def);
 }
 
 void HingeJoint::setLimits(float lower, float upper) {

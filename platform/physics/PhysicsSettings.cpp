@@ -9,6 +9,7 @@ void PhysicsSettings::onEnable() {
     if (PhysicsWorld* world = engine().find<PhysicsWorld>()) {
         world->setGravity(gravity);
         world->setSolverIterations(velocityIterations, positionIterations);
+        world->setContinuousCollision(continuousCollision);
     }
 }
 
@@ -16,6 +17,7 @@ void PhysicsSettings::onDisable() {
     if (PhysicsWorld* world = engine().find<PhysicsWorld>()) {
         world->setGravity(PhysicsWorld::kDefaultGravity);
         world->setSolverIterations(8, 3);
+        world->setContinuousCollision(true);
     }
 }
 

@@ -27,6 +27,14 @@ void PhysicsWorld::setSolverIterations(int velocity, int position) {
     core_->setIterations(velocity, position);
 }
 
+void PhysicsWorld::setContinuousCollision(bool on) {
+    core_->world().SetContinuousPhysics(on);
+}
+
+bool PhysicsWorld::continuousCollision() const {
+    return core_->world().GetContinuousPhysics();
+}
+
 void PhysicsWorld::step(float dt) {
     core_->step(dt);
 }

@@ -41,6 +41,10 @@ public:
     void setGravity(Vec2 gravity);
     // Solver iterations per step (Box2D's defaults: 8 velocity, 3 position).
     void setSolverIterations(int velocity, int position);
+    // Continuous collision keeps moving bodies from passing through static ones (and bullets through
+    // anything) between steps; on by default. Its cost grows with resting contacts times impacts.
+    void setContinuousCollision(bool on);
+    bool continuousCollision() const;
 
     // Advances the world by one fixed step of `dt` game seconds.
     void step(float dt);

@@ -91,10 +91,22 @@ void WorldCore::EndContact(b2Contact* contact) {
 }
 
 bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-    if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
+    // Box2D's own filter rule first (groups, categories and masks), inline: Box2D asks for every new
+    // pair of overlapping boxes, also for those it asked about the step before.
+    const b2Filter& x = fa->GetFilterData();
+    const b2Filter& y = fb->GetFilterData();
+    if (x.groupIndex == y.groupIndex && x.groupIndex != 0) {
+        if (x.groupIndex < 0) return false;
+    } else if ((x.maskBits & y.categoryBits) == 0 || (x.categoryBits & y.maskBits) == 0) {
+        return false;
+    }
     ColliderState* a = stateOf(fa);
     ColliderState* b = stateOf(fb);
     if (!a || !b || a->ignores.empty() || b->ignores.empty()) return true;
+    // A figure's collider ignores its dozen siblings: a short scan beats hashing.
+    const auto& shorter = a->ignores.size() <= b->ignores.size() ? a->ignores : b->ignores;
+    const ColliderState* other = &shorter == &a->ignores ? b : a;
+    if (shorter.size() <= 32) return std::find(shorter.begin(), shorter.end(), other) == shorter.end();
     return ignored_.find(pairKey(a->id, b->id)) == ignored_.end();
 }
 
@@ -112,12 +124,27 @@ void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
         std::erase(a->ignores, b);
         std::erase(b->ignores, a);
     }
-    // Existing contacts are filtered again at the next step (and end there); broken-off pairs are
-    // looked for again.
-    for (b2Fixture* f : a->fixtures)
-        f->Refilter();
-    for (b2Fixture* f : b->fixtures)
-        f->Refilter();
+    if (on) {
+        // Contacts they have now must be filtered again at the next step (and end there). Pairs
+        // without one meet the filter anyway, so the broad phase need not look again: a figure ignores
+        // dozens of pairs as it is made.
+        if (!a->body || !b->body) return;
+        for (b2ContactEdge* e = a->body->body->GetContactList(); e; e = e->next) {
+            ColliderState* x = stateOf(e->contact->GetFixtureA());
+            ColliderState* y = stateOf(e->contact->GetFixtureB());
+            if ((x == a && y == b) || (x == b && y == a)) {
+                for (b2Fixture* f : a->fixtures)
+                    f->Refilter();
+                return;
+            }
+        }
+    } else {
+        // Pairs the filter turned away must be looked for again.
+        for (b2Fixture* f : a->fixtures)
+            f->Refilter();
+        for (b2Fixture* f : b->fixtures)
+            f->Refilter();
+    }
 }
 
 bool WorldCore::ignoring(const ColliderState* a, const ColliderState* b) const {

@@ -174,7 +174,7 @@ void WorldCore::attach(ColliderState* s) {
             def.angle = pose.rotation * kDegToRad;
         }
         b->body = world_.CreateBody(&def);
-        b->written = pose;
+        noteSynced(b, pose);
         b->previousPosition = b->currentPosition = pose.position;
         b->previousRotation = b->currentRotation = pose.rotation;
         addBodyToList(b);

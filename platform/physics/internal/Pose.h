@@ -3,6 +3,8 @@
 // once per query.
 #pragma once
 
+#include <cmath>
+
 #include "platform/core/SceneObject.h"
 
 namespace platform::physics_internal {
@@ -12,7 +14,48 @@ struct WorldPose {
     float rotation = 0; // degrees
     Vec2 scale{1, 1};
 
+    WorldPose() = default;
+    WorldPose(Vec2 p, float r, Vec2 s) : position(p), rotation(r), scale(s) {}
+
     bool samePlace(const WorldPose& o) const { return position == o.position && rotation == o.rotation; }
+    bool samePose(const WorldPose& o) const { return samePlace(o) && scale == o.scale; }
+
+    // cos and sin of the rotation, worked out once: every child of a body turns by the same angle.
+    void trig(float& c, float& s) const {
+        if (!trigReady_) {
+            float r = rotation * kDegToRad;
+            cos_ = std::cos(r);
+            sin_ = std::sin(r);
+            trigReady_ = true;
+        }
+        c = cos_;
+        s = sin_;
+    }
+    Vec2 rotate(Vec2 v) const {
+        float c, s;
+        trig(c, s);
+        return {v.x * c - v.y * s, v.x * s + v.y * c};
+    }
+    Vec2 unrotate(Vec2 v) const {
+        float c, s;
+        trig(c, s);
+        return {v.x * c + v.y * s, -v.x * s + v.y * c};
+    }
+
+private:
+    mutable float cos_ = 1, sin_ = 0;
+    mutable bool trigReady_ = false;
+};
+
+// An object's own local pose (x, y, rotation and scale), to tell whether code changed it.
+struct LocalPose {
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+
+    static LocalPose of(const SceneObject& o) {
+        Vec3 p = o.localPosition(), s = o.localScale();
+        return {p.x, p.y, o.localRotation(), s.x, s.y};
+    }
+    bool operator==(const LocalPose&) const = default;
 };
 
 inline WorldPose rootPose(const SceneObject& o) {
@@ -22,7 +65,7 @@ inline WorldPose rootPose(const SceneObject& o) {
 
 inline WorldPose composeChild(const WorldPose& parent, const SceneObject& child) {
     Vec3 p = child.localPosition(), s = child.localScale();
-    Vec2 offset = Vec2{p.x * parent.scale.x, p.y * parent.scale.y}.rotated(parent.rotation);
+    Vec2 offset = parent.rotate({p.x * parent.scale.x, p.y * parent.scale.y});
     float mirror = parent.scale.x * parent.scale.y < 0 ? -1.0f : 1.0f;
     return {parent.position + offset,
             parent.rotation + mirror * child.localRotation(),
@@ -38,7 +81,7 @@ inline WorldPose worldPoseOf(const SceneObject& o) {
 // pose is (position, rotation). Local z and scale are left as they are.
 inline void writeWorldPose(SceneObject& o, const WorldPose& parent, Vec2 position, float rotation) {
     Vec3 local = o.localPosition();
-    Vec2 d = (position - parent.position).rotated(-parent.rotation);
+    Vec2 d = parent.unrotate(position - parent.position);
     local.x = parent.scale.x != 0 ? d.x / parent.scale.x : d.x;
     local.y = parent.scale.y != 0 ? d.y / parent.scale.y : d.y;
     o.setLocalPosition(local);
@@ -48,7 +91,7 @@ inline void writeWorldPose(SceneObject& o, const WorldPose& parent, Vec2 positio
 
 // A point given in the object's scaled local frame, in the world.
 inline Vec2 toWorld(const WorldPose& pose, Vec2 scaledLocal) {
-    return pose.position + scaledLocal.rotated(pose.rotation);
+    return pose.position + pose.rotate(scaledLocal);
 }
 
 } // namespace platform::physics_internal

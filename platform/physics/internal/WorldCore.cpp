@@ -106,17 +106,40 @@ void WorldCore::rebuildOrder() {
     orderDirty_ = false;
 }
 
-const WorldPose& WorldCore::passPose(BodyState* s, unsigned stamp) {
-    if (s->passStamp != stamp) {
-        s->pass = s->parent ? composeChild(parentPassPose(s, stamp), *s->object) : rootPose(*s->object);
-        s->passStamp = stamp;
+const WorldPose& WorldCore::currentPose(BodyState* s, unsigned stamp) {
+    if (s->passStamp == stamp) return s->pass;
+    s->passStamp = stamp;
+    const SceneObject& o = *s->object;
+    bool sameLocal = LocalPose::of(o) == s->writtenLocal;
+    if (!s->parent) {
+        s->pass = sameLocal ? s->written : rootPose(o);
+        return s->pass;
     }
+    WorldPose fallback;
+    const WorldPose* parentNow = &fallback;
+    if (s->parentState) {
+        parentNow = &currentPose(s->parentState, stamp);
+    } else {
+        fallback = worldPoseOf(*s->parent);
+    }
+    s->pass = sameLocal && parentNow->samePose(s->parentAtWrite) ? s->written : composeChild(*parentNow, o);
     return s->pass;
 }
 
-WorldPose WorldCore::parentPassPose(BodyState* s, unsigned stamp) {
-    if (s->parentState) return passPose(s->parentState, stamp);
+WorldPose WorldCore::parentPose(BodyState* s, unsigned stamp) {
+    if (!s->parent) return {};
+    if (s->parentState) return currentPose(s->parentState, stamp);
     return worldPoseOf(*s->parent);
+}
+
+void WorldCore::noteSynced(BodyState* s, const WorldPose& world, const WorldPose& parent) {
+    s->written = world;
+    s->writtenLocal = LocalPose::of(*s->object);
+    s->parentAtWrite = parent;
+}
+
+void WorldCore::noteSynced(BodyState* s, const WorldPose& world) {
+    noteSynced(s, world, s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{});
 }
 
 void WorldCore::markSpecial(BodyState* s) {
@@ -145,8 +168,8 @@ void WorldCore::syncBeforeStep(float dt) {
     for (BodyState* s : bodies_) {
         b2Body* b = s->body;
         if (!b->IsEnabled()) continue;
-        const WorldPose& now = passPose(s, stamp);
-        if (!now.samePlace(s->written)) codeMoved(s, now, dt);
+        const WorldPose& now = currentPose(s, stamp);
+        if (!now.samePlace(s->written)) codeMoved(s, now, parentPose(s, stamp), dt);
         if (s->hasMovePosition || s->hasMoveRotation) applyMoveRequest(s, dt);
         if (s->freezeX || s->freezeY) {
             markSpecial(s);
@@ -159,7 +182,7 @@ void WorldCore::syncBeforeStep(float dt) {
     }
 }
 
-void WorldCore::codeMoved(BodyState* s, const WorldPose& now, float dt) {
+void WorldCore::codeMoved(BodyState* s, const WorldPose& now, const WorldPose& parent, float dt) {
     b2Body* b = s->body;
     if (!finite(now.position) || !std::isfinite(now.rotation)) {
         // Keep the body where it was; the object gets the body's pose back after the step.
@@ -177,13 +200,13 @@ void WorldCore::codeMoved(BodyState* s, const WorldPose& now, float dt) {
             saveVelocity(s);
             b->SetLinearVelocity((1.0f / dt) * travel);
             b->SetAngularVelocity(turn / dt);
-            s->written = now;
+            noteSynced(s, now, parent);
             return;
         }
     }
     b->SetTransform(b2Vec2(now.position.x, now.position.y), angle);
     if (b->GetType() != b2_staticBody) b->SetAwake(true);
-    s->written = now;
+    noteSynced(s, now, parent);
     s->previousPosition = s->currentPosition = now.position;
     s->previousRotation = s->currentRotation = now.rotation;
 }
@@ -257,22 +280,32 @@ void WorldCore::syncAfterStep() {
         }
         Vec2 position = fromB2(b->GetPosition());
         float rotation = b->GetAngle() * kRadToDeg;
-        if (s->parent) {
-            WorldPose parent = parentPassPose(s, stamp);
-            writeWorldPose(*s->object, parent, position, rotation);
-            s->written = composeChild(parent, *s->object);
+        SceneObject& o = *s->object;
+        Vec3 scale = o.localScale();
+        if (!s->parent) {
+            o.setLocalPosition({position.x, position.y, o.localPosition().z});
+            o.setLocalRotation(rotation);
+            s->written = WorldPose{position, rotation, {scale.x, scale.y}};
         } else {
-            Vec3 local = s->object->localPosition();
-            s->object->setLocalPosition({position.x, position.y, local.z});
-            s->object->setLocalRotation(rotation);
-            s->written = rootPose(*s->object);
+            WorldPose fallback;
+            const WorldPose* parent = &fallback;
+            if (s->parentState) {
+                parent = &currentPose(s->parentState, stamp);
+            } else {
+                fallback = worldPoseOf(*s->parent);
+            }
+            writeWorldPose(o, *parent, position, rotation);
+            s->written =
+                WorldPose{position, rotation, {parent->scale.x * scale.x, parent->scale.y * scale.y}};
+            s->parentAtWrite = *parent;
         }
+        s->writtenLocal = LocalPose::of(o);
         s->pass = s->written;
         s->passStamp = stamp;
         s->previousPosition = s->currentPosition;
         s->previousRotation = s->currentRotation;
-        s->currentPosition = s->written.position;
-        s->currentRotation = s->written.rotation;
+        s->currentPosition = position;
+        s->currentRotation = rotation;
     }
 }
 
@@ -342,7 +375,7 @@ BodyState* WorldCore::createBody(RigidBody& owner) {
     def.awake = owner.startAwake;
     def.enabled = owner.enabled();
     s->body = world_.CreateBody(&def);
-    s->written = pose;
+    noteSynced(s, pose);
     s->previousPosition = s->currentPosition = pose.position;
     s->previousRotation = s->currentRotation = pose.rotation;
     s->freezeX = owner.freezePositionX;
@@ -404,7 +437,7 @@ void WorldCore::setBodyEnabled(BodyState* s, bool enabled) {
         WorldPose pose = worldPoseOf(*s->object);
         if (finite(pose.position) && std::isfinite(pose.rotation)) {
             s->body->SetTransform(toB2(pose.position), pose.rotation * kDegToRad);
-            s->written = pose;
+            noteSynced(s, pose);
             s->previousPosition = s->currentPosition = pose.position;
             s->previousRotation = s->currentRotation = pose.rotation;
         }
@@ -432,6 +465,16 @@ void WorldCore::applyMass(BodyState* s) {
     RigidBody& rb = *s->owner;
     b2Body* b = s->body;
     b->ResetMassData();
+    // Springs given as frequencies depend on the masses.
+    for (b2JointEdge* e = b->GetJointList(); e; e = e->next) {
+        JointState* js = stateOf(e->joint);
+        if (js && js->owner->hasSpring() && !js->springDirty) {
+            js->springDirty = true;
+            springJoints_.push_back(js);
+        }
+    }
+    // Box2D's own mass from the shapes is what an automatic mass is.
+    if (rb.useAutoMass && !rb.customCenter_) return;
     b2MassData shape;
     b->GetMassData(&shape);
     float autoMass = b->GetFixtureList() ? shape.mass : 0.0f;
@@ -459,13 +502,6 @@ void WorldCore::applyMass(BodyState* s) {
         }
     }
     b->SetMassData(&md);
-    for (b2JointEdge* e = b->GetJointList(); e; e = e->next) {
-        JointState* js = stateOf(e->joint);
-        if (js && js->owner->hasSpring() && !js->springDirty) {
-            js->springDirty = true;
-            springJoints_.push_back(js);
-        }
-    }
 }
 
 void WorldCore::teleport(BodyState* s, Vec2 position, float rotation) {
@@ -474,16 +510,20 @@ void WorldCore::teleport(BodyState* s, Vec2 position, float rotation) {
     if (b->GetType() != b2_staticBody) b->SetAwake(true);
     WorldPose parent = s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{};
     writeWorldPose(*s->object, parent, position, rotation);
-    s->written = s->object->parent() ? composeChild(parent, *s->object) : rootPose(*s->object);
+    noteSynced(s, s->object->parent() ? composeChild(parent, *s->object) : rootPose(*s->object), parent);
     s->previousPosition = s->currentPosition = s->written.position;
     s->previousRotation = s->currentRotation = s->written.rotation;
 }
 
 void WorldCore::syncToObject(BodyState* s) {
-    WorldPose now = worldPoseOf(*s->object);
-    if (now.samePlace(s->written) || !finite(now.position) || !std::isfinite(now.rotation)) return;
+    WorldPose parent = s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{};
+    if (LocalPose::of(*s->object) == s->writtenLocal &&
+        (!s->object->parent() || parent.samePose(s->parentAtWrite)))
+        return;
+    WorldPose now = s->object->parent() ? composeChild(parent, *s->object) : rootPose(*s->object);
+    if (!finite(now.position) || !std::isfinite(now.rotation)) return;
     s->body->SetTransform(toB2(now.position), now.rotation * kDegToRad);
-    s->written = now;
+    noteSynced(s, now, parent);
     s->previousPosition = s->currentPosition = now.position;
     s->previousRotation = s->currentRotation = now.rotation;
 }

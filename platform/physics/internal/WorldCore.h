@@ -81,7 +81,11 @@ struct BodyState {
     int depth = 0;
     std::size_t index = 0;
 
-    WorldPose written;                      // the object's world pose when it was last synced with the body
+    // The last sync between the body and its object: the object's world pose, its local pose, and its
+    // parent's world pose. The object was moved by code when its local pose or its parent's pose differ.
+    WorldPose written;
+    LocalPose writtenLocal;
+    WorldPose parentAtWrite;
     WorldPose pass;                         // the object's world pose in the current sync pass
     unsigned passStamp = 0;                 // which pass `pass` belongs to
     Vec2 previousPosition, currentPosition; // for drawing between steps
@@ -249,10 +253,15 @@ public:
 
 private:
     void rebuildOrder();
-    const WorldPose& passPose(BodyState* s, unsigned stamp);
-    WorldPose parentPassPose(BodyState* s, unsigned stamp);
+    // The object's world pose now (in the sync pass `stamp`), reusing the last sync's when nothing
+    // changed.
+    const WorldPose& currentPose(BodyState* s, unsigned stamp);
+    WorldPose parentPose(BodyState* s, unsigned stamp);
+    // Records that the body and its object agree now, at `world`.
+    void noteSynced(BodyState* s, const WorldPose& world, const WorldPose& parent);
+    void noteSynced(BodyState* s, const WorldPose& world);
     void syncBeforeStep(float dt);
-    void codeMoved(BodyState* s, const WorldPose& now, float dt);
+    void codeMoved(BodyState* s, const WorldPose& now, const WorldPose& parent, float dt);
     void applyMoveRequest(BodyState* s, float dt);
     void saveVelocity(BodyState* s);
     void markSpecial(BodyState* s);

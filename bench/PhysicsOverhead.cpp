@@ -1,0 +1,348 @@
+// What the engine adds to Box2D's own step. N ragdolls of 12 bones with limited hinges fall onto a
+// static chain-loop ground through the engine: scene objects nested bone in bone, a rigid body,
+// collider, hinge and a contact-reading component on every bone, self-collision switched off pair by
+// pair, fixed-step hooks, pose sync and contact events. Beside it runs a raw Box2D world with the same
+// bodies: copied from the engine's world before its first step (same bodies, shapes, masses and
+// joints, made in the same order, with collision groups standing in for the ignored pairs), so both
+// simulate the very same thing and only the engine's work differs. Each run times the same 250 steps,
+// the fall, the landing and the pile-up, for both. The last line is the ratio for 200 ragdolls without
+// Box2D's continuous-collision pass (see Result).
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/internal/WorldCore.h"
+#include "platform/runtime/PhysicsStage.h"
+#include "tests/support/TestGame.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kSteps = 250;
+constexpr int kColumns = 200;
+
+enum class Shape { Capsule, Circle, Box };
+
+struct BoneSpec {
+    const char* name;
+    int parent; // -1: the root bone
+    Vec2 center;
+    Shape shape;
+    Vec2 size; // capsule and box: width, height; circle: radius in x
+    Vec2 hinge;
+    float lower, upper;
+};
+
+// A standing stick figure, feet at y = 0.
+const BoneSpec kBones[12] = {
+    {"spine1", -1, {0, 1.25f}, Shape::Capsule, {0.3f, 0.7f}, {}, 0, 0},
+    {"head", 0, {0, 1.8f}, Shape::Circle, {0.15f, 0}, {0, 1.62f}, -40, 40},
+    {"arm_l", 0, {-0.22f, 1.3f}, Shape::Capsule, {0.12f, 0.35f}, {-0.22f, 1.47f}, -90, 150},
+    {"forearm_l", 2, {-0.22f, 0.98f}, Shape::Capsule, {0.1f, 0.33f}, {-0.22f, 1.13f}, 0, 140},
+    {"arm_r", 0, {0.22f, 1.3f}, Shape::Capsule, {0.12f, 0.35f}, {0.22f, 1.47f}, -150, 90},
+    {"forearm_r", 4, {0.22f, 0.98f}, Shape::Capsule, {0.1f, 0.33f}, {0.22f, 1.13f}, -140, 0},
+    {"leg_l", 0, {-0.08f, 0.72f}, Shape::Capsule, {0.14f, 0.42f}, {-0.08f, 0.92f}, -90, 30},
+    {"shin_l", 6, {-0.08f, 0.3f}, Shape::Capsule, {0.12f, 0.4f}, {-0.08f, 0.5f}, -120, 0},
+    {"foot_l", 7, {-0.02f, 0.04f}, Shape::Box, {0.22f, 0.08f}, {-0.08f, 0.08f}, -30, 30},
+    {"leg_r", 0, {0.08f, 0.72f}, Shape::Capsule, {0.14f, 0.42f}, {0.08f, 0.92f}, -30, 90},
+    {"shin_r", 9, {0.08f, 0.3f}, Shape::Capsule, {0.12f, 0.4f}, {0.08f, 0.5f}, 0, 120},
+    {"foot_r", 10, {0.02f, 0.04f}, Shape::Box, {0.22f, 0.08f}, {0.08f, 0.08f}, -30, 30},
+};
+
+// Where figure i starts, and the nudge that makes it topple rather than land on its feet.
+Vec2 figureOrigin(int i) {
+    return {static_cast<float>(i % kColumns) * 1.5f, 1.0f + static_cast<float>(i / kColumns) * 2.2f};
+}
+Vec2 figurePush(int i) {
+    return {i % 2 ? 0.8f : -0.8f, 0};
+}
+float figureSpin(int i) {
+    return i % 3 == 0 ? 60.0f : -45.0f; // degrees per second
+}
+
+// The ground: a gently rolling strip under every column, as one counter-clockwise loop.
+std::vector<Vec2> groundOutline() {
+    float left = -10, right = kColumns * 1.5f + 10;
+    std::vector<Vec2> loop{{left, -5}, {right, -5}};
+    for (float x = right; x >= left; x -= 1)
+        loop.push_back({x, 0.3f * std::sin(x * 0.3f) - 0.3f});
+    return loop;
+}
+
+// --- through the engine ----------------------------------------------------------------------------
+
+// What a game bone does on contact: measure the impact from the first normal and its velocity.
+class BoneProbe : public Behaviour<BoneProbe> {
+public:
+    static constexpr const char* kTypeName = "BoneProbe";
+    static void describe(Describe<BoneProbe>&) {}
+
+    RigidBody* body = nullptr;
+    float strongest = 0;
+    int touching = 0;
+
+    void onSetUp() override { body = get<RigidBody>(); }
+    void onCollisionBegin(const Collision& c) override {
+        ++touching;
+        if (c.contacts.empty()) return;
+        float s = std::abs(c.contacts[0].normal.dot(body->velocity())) * body->getMass();
+        strongest = std::max(strongest, s);
+    }
+    void onCollisionEnd(const Collision&) override { --touching; }
+};
+
+struct EngineCrowd : testing_support::TestGame {
+    PhysicsWorld world;
+    std::map<const b2Body*, int> figureOfBody;
+
+    EngineCrowd(int figures, bool continuous) {
+        attachPhysics(engine, loop, world);
+        world.setContinuousCollision(continuous);
+        auto& ground = scene().createObject("Ground");
+        ground.add<PolygonCollider>().setPaths({groundOutline()});
+        for (int i = 0; i < figures; ++i)
+            addFigure(i);
+        scene().runSetUps();
+    }
+    ~EngineCrowd() { engine.shutdown(); }
+
+    // Built outside the scene and adopted in one go, as a level file loads a figure.
+    void addFigure(int index) {
+        Vec2 origin = figureOrigin(index);
+        auto root = std::make_unique<SceneObject>("Figure");
+        root->setPosition({origin, 0});
+        SceneObject* bones[12];
+        for (int b = 0; b < 12; ++b) {
+            const BoneSpec& spec = kBones[b];
+            SceneObject& parent = spec.parent < 0 ? *root : *bones[spec.parent];
+            SceneObject& bone = parent.createChild(spec.name);
+            // Bones are upright and unscaled, so a local offset is a world offset.
+            Vec2 parentCenter = spec.parent < 0 ? Vec2{} : kBones[spec.parent].center;
+            bone.setLocalPosition({spec.center - parentCenter, 0});
+            bones[b] = &bone;
+            bone.add<RigidBody>().useAutoMass = true;
+            switch (spec.shape) {
+            case Shape::Capsule:
+                bone.add<CapsuleCollider>().size = spec.size;
+                break;
+            case Shape::Circle:
+                bone.add<CircleCollider>().radius = spec.size.x;
+                break;
+            case Shape::Box:
+                bone.add<BoxCollider>().size = spec.size;
+                break;
+            }
+            if (spec.parent >= 0) {
+                auto& hinge = bone.add<HingeJoint>();
+                hinge.anchor = spec.hinge - spec.center;
+                hinge.useLimits = true;
+                hinge.lowerAngle = spec.lower;
+                hinge.upperAngle = spec.upper;
+                hinge.connectedBody = bones[spec.parent]->get<RigidBody>();
+            }
+            bone.add<BoneProbe>();
+        }
+        SceneObject& figure = scene().adopt(std::move(root));
+        // As the game's figures do: no collisions among one figure's own colliders.
+        auto colliders = figure.componentsInChildren<Collider>();
+        for (std::size_t a = 0; a < colliders.size(); ++a)
+            for (std::size_t b = a + 1; b < colliders.size(); ++b)
+                world.ignoreCollision(*colliders[a], *colliders[b]);
+        for (int b = 0; b < 12; ++b) {
+            auto* body = bones[b]->get<RigidBody>();
+            figureOfBody[body->state()->body] = index;
+            body->setVelocity(figurePush(index));
+            if (b == 0) body->setAngularVelocity(figureSpin(index));
+        }
+    }
+
+    // One fixed step as the frame loop runs it.
+    void step() {
+        scene().runFixedStepHooks(kStep);
+        world.step(kStep);
+    }
+};
+
+// --- raw Box2D, copied ----------------------------------------------------------------------------
+
+// In creation order: Box2D's lists put the newest first.
+template <class T, class Next>
+std::vector<T*> inCreationOrder(T* first, Next next) {
+    std::vector<T*> out;
+    for (T* t = first; t; t = next(t))
+        out.push_back(t);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+struct RawCrowd {
+    b2World world{b2Vec2(0, -9.81f)};
+    std::map<const b2Body*, b2Body*> copies;
+
+    // Bodies and fixtures now; `group` gives each body its figure's collision group (0: none).
+    RawCrowd(b2World& from, const std::map<const b2Body*, int>& group) {
+        world.SetContinuousPhysics(from.GetContinuousPhysics());
+        for (b2Body* b : inCreationOrder(from.GetBodyList(), [](b2Body* x) { return x->GetNext(); })) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearDamping = b->GetLinearDamping();
+            def.angularDamping = b->GetAngularDamping();
+            def.gravityScale = b->GetGravityScale();
+            def.fixedRotation = b->IsFixedRotation();
+            def.bullet = b->IsBullet();
+            def.allowSleep = b->IsSleepingAllowed();
+            def.awake = b->IsAwake();
+            def.enabled = b->IsEnabled();
+            b2Body* copy = world.CreateBody(&def);
+            copies[b] = copy;
+            auto it = group.find(b);
+            for (b2Fixture* f :
+                 inCreationOrder(b->GetFixtureList(), [](b2Fixture* x) { return x->GetNext(); })) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                if (it != group.end()) fd.filter.groupIndex = static_cast<int16>(-(it->second + 1));
+                copy->CreateFixture(&fd);
+            }
+            // After the shapes: Box2D adjusts the velocity of a spinning body whose centre moves.
+            copy->SetLinearVelocity(b->GetLinearVelocity());
+            copy->SetAngularVelocity(b->GetAngularVelocity());
+        }
+    }
+
+    // Joints once the engine has made its own (before its first step, from the same poses).
+    void copyJoints(b2World& from) {
+        for (b2Joint* j : inCreationOrder(from.GetJointList(), [](b2Joint* x) { return x->GetNext(); })) {
+            auto* r = static_cast<b2RevoluteJoint*>(j);
+            b2RevoluteJointDef jd;
+            jd.bodyA = copies.at(r->GetBodyA());
+            jd.bodyB = copies.at(r->GetBodyB());
+            jd.localAnchorA = r->GetLocalAnchorA();
+            jd.localAnchorB = r->GetLocalAnchorB();
+            jd.referenceAngle = r->GetReferenceAngle();
+            jd.enableLimit = r->IsLimitEnabled();
+            jd.lowerAngle = r->GetLowerLimit();
+            jd.upperAngle = r->GetUpperLimit();
+            jd.enableMotor = r->IsMotorEnabled();
+            jd.motorSpeed = r->GetMotorSpeed();
+            jd.maxMotorTorque = r->GetMaxMotorTorque();
+            jd.collideConnected = r->GetCollideConnected();
+            world.CreateJoint(&jd);
+        }
+    }
+
+    void step() { world.Step(kStep, 8, 3); }
+};
+
+// --- timing ------------------------------------------------------------------------------------------
+
+// Continuous collision is Box2D's pass against tunnelling; in a pile-up its cost grows with resting
+// contacts times impacts and swamps everything else, so the engine's share is measured without it
+// (in both worlds), and shown with it beside.
+struct Result {
+    double box2d = 0, engine = 0; // best seconds per step
+    float drift = 0;              // largest distance between a body and its copy at the end
+};
+std::map<std::pair<bool, int>, Result> results; // (continuous collision, ragdolls)
+
+double timeSteps(const std::function<void()>& step) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i)
+        step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kSteps;
+}
+
+void BM_Ragdolls(benchmark::State& state) {
+    int figures = static_cast<int>(state.range(0));
+    bool continuous = state.range(1) != 0;
+    Result& best = results[{continuous, figures}];
+    int round = 0;
+    for (auto _ : state) {
+        EngineCrowd engine(figures, continuous);
+        RawCrowd raw(engine.world.core().world(), engine.figureOfBody);
+        engine.step(); // makes the joints, then steps
+        raw.copyJoints(engine.world.core().world());
+        raw.step();
+        // Alternate which goes first, so neither always runs on a warmer cache.
+        double e = 0, r = 0;
+        if (round++ % 2 == 0) {
+            r = timeSteps([&] { raw.step(); });
+            e = timeSteps([&] { engine.step(); });
+        } else {
+            e = timeSteps([&] { engine.step(); });
+            r = timeSteps([&] { raw.step(); });
+        }
+        state.SetIterationTime(e * kSteps);
+        for (auto& [from, to] : raw.copies)
+            best.drift = std::max(best.drift, (from->GetPosition() - to->GetPosition()).Length());
+        if (best.box2d == 0 || r < best.box2d) best.box2d = r;
+        if (best.engine == 0 || e < best.engine) best.engine = e;
+    }
+    state.counters["bodies"] = figures * 12;
+    state.counters["box2d_ms"] = best.box2d * 1000;
+    state.counters["engine_ms"] = best.engine * 1000;
+    state.counters["ratio"] = best.engine / best.box2d;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int n : {10, 50, 200}) {
+        benchmark::RegisterBenchmark("ragdolls", BM_Ragdolls)
+            ->Args({n, 0})
+            ->ArgNames({"n", "continuous"})
+            ->Iterations(n == 200 ? 4 : 6)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("ragdolls", BM_Ragdolls)
+        ->Args({200, 1})
+        ->ArgNames({"n", "continuous"})
+        ->Iterations(2)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nbest time per step over %d steps\n", kSteps);
+    std::printf("%-10s %8s %12s %14s %15s %8s\n", "ragdolls", "bodies", "continuous", "box2d ms", "engine ms",
+                "ratio");
+    for (auto& [key, r] : results) {
+        std::printf("%-10d %8d %12s %14.3f %15.3f %8.3f\n", key.second, key.second * 12,
+                    key.first ? "on" : "off", r.box2d * 1000, r.engine * 1000, r.engine / r.box2d);
+    }
+    for (auto& [key, r] : results) {
+        // The comparison only holds while both worlds simulate the same thing.
+        if (r.drift > 0)
+            std::printf("warning: with %d ragdolls the copy drifted %g units from the engine's world\n",
+                        key.second, r.drift);
+    }
+    auto it = results.find({false, 200});
+    if (it != results.end()) std::printf("overhead ratio: %.3f\n", it->second.engine / it->second.box2d);
+    return 0;
+}
