@@ -233,6 +233,10 @@ public:
     std::function<std::unique_ptr<Component>()> create;
     // From the base pointer to the exact class, as field addresses expect it.
     void* (*self)(Component*) = nullptr;
+    // Whether the class (or a base below Component) has its own frame / fixed-step hook, so the scene
+    // calls only those each frame and step. True when it cannot tell (a private override).
+    bool hasFrameHook = true;
+    bool hasFixedStepHook = true;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const OperationInfo* operation(std::string_view opName) const;
@@ -240,6 +244,28 @@ public:
     template <class T>
     static const TypeInfo& of();
 };
+
+namespace detail {
+
+template <class T>
+constexpr bool overridesFrame() {
+    if constexpr (requires { &T::onFrame; }) {
+        return !std::is_same_v<decltype(&T::onFrame), void (Component::*)(float)>;
+    } else {
+        return true;
+    }
+}
+
+template <class T>
+constexpr bool overridesFixedStep() {
+    if constexpr (requires { &T::onFixedStep; }) {
+        return !std::is_same_v<decltype(&T::onFixedStep), void (Component::*)(float)>;
+    } else {
+        return true;
+    }
+}
+
+} // namespace detail
 
 template <class T>
 const TypeInfo& TypeInfo::of() {
@@ -252,6 +278,8 @@ const TypeInfo& TypeInfo::of() {
             t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
         t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        t.hasFrameHook = detail::overridesFrame<T>();
+        t.hasFixedStepHook = detail::overridesFixedStep<T>();
         return t;
     }();
     return info;

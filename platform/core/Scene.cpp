@@ -247,10 +247,16 @@ void Scene::runSetUps() {
 const std::vector<Component*>& Scene::hookList() {
     if (hookListVersion_ != structureVersion_) {
         hookList_.clear();
+        frameList_.clear();
+        fixedStepList_.clear();
         for (auto& r : roots_) {
             walkActive(*r, [&](const SceneObject& o) {
                 for (auto& c : o.components_) {
-                    if (!c->destroying_) hookList_.push_back(c.get());
+                    if (c->destroying_) continue;
+                    hookList_.push_back(c.get());
+                    const TypeInfo& t = c->type();
+                    if (t.hasFrameHook) frameList_.push_back(c.get());
+                    if (t.hasFixedStepHook) fixedStepList_.push_back(c.get());
                 }
             });
         }
@@ -260,14 +266,17 @@ const std::vector<Component*>& Scene::hookList() {
 }
 
 void Scene::runFixedStepHooks(float step) {
-    std::vector<Component*> list = hookList();
+    hookList();
+    // A copy: hooks may change the hierarchy, which rebuilds the lists.
+    std::vector<Component*> list = fixedStepList_;
     for (Component* c : list) {
         if (c->setUp_ && c->isActiveAndEnabled()) c->onFixedStep(step);
     }
 }
 
 void Scene::runFrameHooks(float frameTime) {
-    std::vector<Component*> list = hookList();
+    hookList();
+    std::vector<Component*> list = frameList_;
     for (Component* c : list) {
         if (c->setUp_ && c->isActiveAndEnabled()) c->onFrame(frameTime);
     }

@@ -102,6 +102,9 @@ private:
     unsigned long structureVersion_ = 1;
     unsigned long hookListVersion_ = 0;
     std::vector<Component*> hookList_;
+    // The components whose types have a frame or fixed-step hook, in hierarchy order.
+    std::vector<Component*> frameList_;
+    std::vector<Component*> fixedStepList_;
 };
 
 template <class F>

@@ -163,12 +163,17 @@ std::vector<Loop> convexPieces(const Loop& input, int maxVertices) {
         }
     }
     std::vector<Loop> out;
+    float covered = 0;
     for (auto& piece : pieces) {
         Loop poly;
         for (int v : piece)
             poly.push_back(loop[v]);
+        covered += signedArea(poly);
         out.push_back(std::move(poly));
     }
+    // Ear clipping does not notice an outline that crosses itself; its pieces then do not add up.
+    float area = signedArea(loop);
+    if (std::abs(covered - area) > 1e-3f * std::max(1.0f, area)) return {};
     return out;
 }
 
