@@ -38,7 +38,7 @@ LEGS = {"leg_l": 92, "shin_l": -70, "foot_l": -18, "leg_r": 86, "shin_r": -64, "
 POSES = [
     dict(LEGS, spine1=-6, Head=4, arm_l=78, forearm_l=22, arm_r=70, forearm_r=26),
     dict(LEGS, spine1=10, Head=-8, arm_l=165, forearm_l=12, arm_r=150, forearm_r=24),
-    dict(LEGS, spine1=-16, Head=10, arm_l=84, forearm_l=18, arm_r=172, forearm_r=-35),
+    dict(LEGS, spine1=-16, Head=10, arm_l=84, forearm_l=18, arm_r=172, forearm_r=35),
 ]
 SEATED_BONES = ["spine1", "spine1/leg_l/shin_l/foot_l", "spine1/leg_r/shin_r/foot_r",
                 "spine1/arm_l/forearm_l", "spine1/arm_r/forearm_r"]

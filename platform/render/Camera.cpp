@@ -21,9 +21,13 @@ Vec2 Camera::viewSize() const {
     return {2 * halfHeight * aspect(), 2 * halfHeight};
 }
 
+Vec2 Camera::viewCenter() const {
+    return object().position().xy() + viewOffset;
+}
+
 Vec3 Camera::screenToWorld(Vec2 screen) const {
     Vec2 size = screenSize();
-    Vec3 p = object().position();
+    Vec3 p(viewCenter(), object().position().z);
     float unitsPerPixel = size.y > 0 ? 2 * halfHeight / size.y : 0;
     return {p.x + (screen.x - size.x / 2) * unitsPerPixel, p.y - (screen.y - size.y / 2) * unitsPerPixel,
             p.z + nearPlane};
@@ -31,7 +35,7 @@ Vec3 Camera::screenToWorld(Vec2 screen) const {
 
 Vec2 Camera::worldToScreen(Vec2 world) const {
     Vec2 size = screenSize();
-    Vec3 p = object().position();
+    Vec2 p = viewCenter();
     float pixelsPerUnit = halfHeight > 0 ? size.y / (2 * halfHeight) : 0;
     return {size.x / 2 + (world.x - p.x) * pixelsPerUnit, size.y / 2 - (world.y - p.y) * pixelsPerUnit};
 }

@@ -166,6 +166,19 @@ void Canvas::fillGradient(Rect r, Color top, Color bottom) {
 
 void Canvas::fillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                            bool softEdges) {
+    if (caches_->software) {
+        // SDL's software rasteriser can drop a column of pixels along an edge two triangles share
+        // when the edge falls between whole pixels, and what lies behind shows through the crack. A
+        // mesh (the ground, the hills) has many such edges; on whole pixels its triangles meet exactly.
+        std::vector<Vertex> snapped(vertices);
+        for (auto& v : snapped)
+            v.position = {std::round(v.position.x), std::round(v.position.y)};
+        return fillMesh(snapped, indices, softEdges);
+    }
+    fillMesh(vertices, indices, softEdges);
+}
+
+void Canvas::fillMesh(const std::vector<Vertex>& vertices, const std::vector<int>& indices, bool softEdges) {
     // Indices that point nowhere are dropped rather than handed to the renderer.
     int n = static_cast<int>(vertices.size());
     std::vector<int> checked;

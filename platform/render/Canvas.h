@@ -105,6 +105,7 @@ public:
     Log& log() { return log_; }
 
 private:
+    void fillMesh(const std::vector<Vertex>& vertices, const std::vector<int>& indices, bool softEdges);
     void push(const Vertex* v, std::size_t nv, const int* idx, std::size_t ni);
 
     std::unique_ptr<Backend> backend_;

@@ -310,7 +310,7 @@ void Renderer::drawWorld(Scene& scene, float interpolation, Frame& f) {
     }
     if (camera->background.a < 1 || camera->horizon.a < 1) canvas_->clear({0, 0, 0, 1});
     canvas_->fillGradient(screen, camera->background, camera->horizon);
-    f.cam = f.cameraPose.p;
+    f.cam = f.cameraPose.p + camera->viewOffset;
     f.ppu = camera->halfHeight > 0 ? static_cast<float>(f.height) / (2 * camera->halfHeight) : 1;
 
     std::stable_sort(f.items.begin(), f.items.end(),

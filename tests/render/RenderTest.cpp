@@ -272,3 +272,44 @@ TEST(Render, TheCameraMapsScreenPointsToTheWorldAndBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Render, MeshesSharingEdgesShowNoCracksBetweenTheirTriangles) {
+    PresentedGame game;
+    addCamera(game.scene());
+    // A strip of thin quads, as the ground is made of: many edges shared between triangles.
+    auto& ground = game.scene().createObject("ground");
+    auto& mesh = ground.add<Mesh>();
+    const int columns = 97;
+    for (int i = 0; i <= columns; ++i)
+        mesh.vertices.push_back({static_cast<float>(i) * 0.2173f, 4.3f});
+    for (int i = 0; i <= columns; ++i)
+        mesh.vertices.push_back({static_cast<float>(i) * 0.2173f, -1.0f});
+    for (int i = 0; i < columns; ++i) {
+        int u0 = i, u1 = i + 1, l0 = columns + 1 + i, l1 = columns + 2 + i;
+        mesh.triangles.insert(mesh.triangles.end(), {u0, l0, l1, u0, l1, u1});
+    }
+    ground.add<MeshRenderer>().color = kRed;
+    Pixels px = game.draw();
+    int cracks = 0;
+    for (int y : {215, 260, 330})
+        for (int x = 0; x < 640; ++x)
+            cracks += px.distance(x, y, kRed) > 0.05f;
+    EXPECT_EQ(cracks, 0);
+}
+
+TEST(Render, AViewOffsetShiftsWhatTheCameraShowsButNotTheCamera) {
+    PresentedGame game;
+    Camera& cam = addCamera(game.scene());
+    cam.viewOffset = {0, 2};
+    addSprite(game.scene(), SpriteShape::Box, {10, 7}, {1, 1}, kRed);
+    Pixels px = game.draw();
+    EXPECT_LT(px.distance(320, 180, kRed), 0.02f) << "the view is centred two units above the camera";
+    EXPECT_EQ(cam.object().position(), Vec3(10, 5, -10));
+    Vec3 centre = cam.screenToWorld({320, 180});
+    EXPECT_NEAR(centre.y, 7, 1e-4f);
+    EXPECT_NEAR(cam.worldToScreen({10, 7}).y, 180, 1e-3f);
+}
+
+} // namespace
