@@ -8,29 +8,18 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "tests/support/Executable.h"
 #include "tests/support/TempAssets.h"
 
 namespace fs = std::filesystem;
 using testing_support::TempAssets;
 
+using namespace testing_support;
+
 namespace {
 
-struct Outcome {
-    int exitCode;
-    std::string out;
-};
-
 Outcome ragride(const std::string& args) {
-    std::string cmd = std::string(RAGRIDE_BINARY) + " " + args + " 2>&1";
-    Outcome r{-1, ""};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return runRagride(args);
 }
 
 const fs::path kShipped = fs::path(RAGRIDE_SOURCE_DIR) / "assets";

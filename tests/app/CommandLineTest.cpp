@@ -1,6 +1,7 @@
 // Runs the real executable the way a player or CI does.
 #include <gtest/gtest.h>
 
+#include "tests/support/Executable.h"
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -11,24 +12,12 @@
 
 namespace fs = std::filesystem;
 
+using namespace testing_support;
+
 namespace {
 
-struct Outcome {
-    int exitCode;
-    std::string out; // stdout and stderr together
-};
-
 Outcome ragride(const std::string& args) {
-    std::string cmd = std::string(RAGRIDE_BINARY) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    Outcome r{-1, ""};
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return runRagride(args);
 }
 
 struct CommandLine : ::testing::Test {
