@@ -2,9 +2,11 @@
 // ancestor; without one it is static, fixed where its object is (moving the object by code moves it).
 // A trigger collider only reports overlaps (onTriggerEnter / onTriggerExit on both sides); a solid one
 // collides and reports onCollisionBegin / onCollisionEnd. Events reach the components of the collider's
-// object and, when the body sits on an ancestor, those of the body's object too. A disabled collider
-// is gone from the world: it collides with nothing and queries do not find it; disabling it ends its
-// contacts at once (the other side gets its end event while both still exist).
+// object and, when the body sits on an ancestor, those of the body's object too, as far as they are set
+// up, enabled and active; each side hears one begin and one end per touch however many pieces its shape
+// has, and an end only if it heard the begin. The pointers in an event are valid during the hook only.
+// A disabled collider is gone from the world: it collides with nothing and queries do not find it;
+// disabling it ends its contacts at once (the other side gets its end event while both still exist).
 //
 // The shape is read from the fields (and the object's world scale) when the collider is created; after
 // changing a shape field at run time call refresh(), or use the shape's setters, which do it.

@@ -1,8 +1,9 @@
 // A 2D rigid body: puts its scene object under physics. Colliders on the object or its descendants
 // give it shape; joints link it to other bodies. After every physics step a moving body writes its pose
 // back to its object; an object moved or turned by code is carried over to the body before the next
-// step (a kinematic body gets the velocity that reaches the new pose in that step, so an animated
-// kinematic body pushes what it meets).
+// step: teleported, except that a kinematic body gets the velocity that reaches the new pose in that
+// step, so an animated kinematic body pushes what it meets (a jump further than one step can carry is
+// a teleport for it too).
 //
 // The fields are the values a scene file sets, read when the body is created; at run time use the
 // setters. Without a PhysicsWorld service the component is inert and its getters report the object's

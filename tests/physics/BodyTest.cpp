@@ -67,6 +67,24 @@ TEST_F(Bodies, CodeThatMovesAnObjectCarriesTheBodyWithIt) {
     EXPECT_NEAR(bodyOf(part).position().y, 5, 1e-4f);
 }
 
+// The grinder takes a bone out of its figure in place and puts it at the exit.
+TEST_F(Bodies, ABoneTakenOutOfItsParentStaysPutUntilCodeMovesIt) {
+    SceneObject& figure = game.box({0, 5}, {1, 1}, BodyType::Kinematic, "Figure");
+    figure.setRotation(30);
+    SceneObject& bone = game.box({0, 0}, {0.2f, 1}, BodyType::Dynamic, "Bone");
+    bone.setParent(&figure);
+    bone.setLocalPosition({1, 0, 0});
+    game.steps(5);
+    Vec3 before = bone.position();
+    bone.setParent(nullptr);
+    EXPECT_NEAR(bone.position().x, before.x, 1e-4f);
+    game.steps(1);
+    EXPECT_NEAR(bone.position().x, before.x, 0.05f) << "no jump when it changes parents";
+    bone.setPosition({10, 0, 0});
+    game.steps(1);
+    EXPECT_NEAR(bone.get<RigidBody>()->position().x, 10, 1e-4f);
+}
+
 TEST_F(Bodies, AKinematicBodyMovedByCodePushesWhatItMeets) {
     SceneObject& pusher = game.box({-2, 0}, {1, 1}, BodyType::Kinematic, "Pusher");
     SceneObject& ball = game.ball({0, 0}, 0.5f);

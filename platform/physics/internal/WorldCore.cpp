@@ -157,15 +157,18 @@ void WorldCore::saveVelocity(BodyState* s) {
 }
 
 void WorldCore::syncBeforeStep(float dt) {
-    for (BodyState* s : bodies_) {
-        if (s->object->parent() != s->parent) {
-            orderDirty_ = true;
-            break;
-        }
-    }
     if (orderDirty_) rebuildOrder();
     unsigned stamp = ++stamp_;
-    for (BodyState* s : bodies_) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* s = bodies_[i];
+        if (s->object->parent() != s->parent) {
+            // Code moved an object under another parent: order the bodies again and start over (what
+            // was carried over so far stays carried over).
+            rebuildOrder();
+            stamp = ++stamp_;
+            i = static_cast<std::size_t>(-1);
+            continue;
+        }
         b2Body* b = s->body;
         if (!b->IsEnabled()) continue;
         const WorldPose& now = currentPose(s, stamp);

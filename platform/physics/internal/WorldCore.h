@@ -67,38 +67,41 @@ private:
     std::vector<T*> free_;
 };
 
+// The fields the sync passes read for every body come first, so a pass over thousands of bodies
+// touches as few cache lines as it can.
 struct BodyState {
-    WorldCore* core = nullptr;
-    bool live = false;
-    RigidBody* owner = nullptr; // null: the static body of a collider that has no rigid body
-    SceneObject* object = nullptr;
     b2Body* body = nullptr;
-    std::vector<ColliderState*> colliders;
+    SceneObject* object = nullptr;
 
     // Place in the sync order (parents before children).
     SceneObject* parent = nullptr;
     BodyState* parentState = nullptr; // the state whose object is `parent`, if any
-    int depth = 0;
-    std::size_t index = 0;
-
-    // The last sync between the body and its object: the object's world pose, its local pose, and its
-    // parent's world pose. The object was moved by code when its local pose or its parent's pose differ.
-    WorldPose written;
-    LocalPose writtenLocal;
-    WorldPose parentAtWrite;
-    WorldPose pass;                         // the object's world pose in the current sync pass
-    unsigned passStamp = 0;                 // which pass `pass` belongs to
-    Vec2 previousPosition, currentPosition; // for drawing between steps
-    float previousRotation = 0, currentRotation = 0;
+    unsigned passStamp = 0;           // which sync pass `pass` belongs to
 
     bool freezeX = false, freezeY = false;
     bool hasMovePosition = false, hasMoveRotation = false;
-    Vec2 movePosition;
-    float moveRotation = 0;
-
-    // Per step.
     bool special = false; // in WorldCore::specials_ for the post-step fix-ups
     bool restoreVelocity = false;
+
+    // The last sync between the body and its object: the object's world pose, its local pose, and its
+    // parent's world pose. The object was moved by code when its local pose or its parent's pose differ.
+    LocalPose writtenLocal;
+    WorldPose written;
+    WorldPose parentAtWrite;
+    WorldPose pass; // the object's world pose in the current sync pass
+
+    Vec2 previousPosition, currentPosition; // for drawing between steps
+    float previousRotation = 0, currentRotation = 0;
+
+    // Rarely touched.
+    WorldCore* core = nullptr;
+    bool live = false;
+    RigidBody* owner = nullptr; // null: the static body of a collider that has no rigid body
+    std::vector<ColliderState*> colliders;
+    int depth = 0;
+    std::size_t index = 0;
+    Vec2 movePosition;
+    float moveRotation = 0;
     b2Vec2 savedVelocity{0, 0};
     float savedAngularVelocity = 0;
     b2Vec2 frozenPosition{0, 0};
