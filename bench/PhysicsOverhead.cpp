@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -36,6 +35,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kSteps = 250;
+constexpr int kTurn = 10; // steps per turn when the two worlds take turns
 constexpr int kColumns = 200;
 
 enum class Shape { Capsule, Circle, Box };
@@ -265,47 +265,77 @@ struct RawCrowd {
 // (in both worlds), and shown with it beside.
 struct Result {
     double box2d = 0, engine = 0; // best seconds per step
+    std::vector<double> ratios;   // engine over Box2D in each run, both timed in turns
     float drift = 0;              // largest distance between a body and its copy at the end
+
+    // The middle run's ratio: a slow spell on the machine slows both worlds of a run alike, so the
+    // ratio of one run is steadier than a ratio of best times.
+    double ratio() const {
+        std::vector<double> sorted = ratios;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted.empty()) return 0;
+        std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
 };
 std::map<std::pair<bool, int>, Result> results; // (continuous collision, ragdolls)
 
-double timeSteps(const std::function<void()>& step) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i)
-        step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kSteps;
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double timed(F&& f) {
+    auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void BM_Ragdolls(benchmark::State& state) {
     int figures = static_cast<int>(state.range(0));
     bool continuous = state.range(1) != 0;
     Result& best = results[{continuous, figures}];
-    int round = 0;
     for (auto _ : state) {
         EngineCrowd engine(figures, continuous);
         RawCrowd raw(engine.world.core().world(), engine.figureOfBody);
         engine.step(); // makes the joints, then steps
         raw.copyJoints(engine.world.core().world());
         raw.step();
-        // Alternate which goes first, so neither always runs on a warmer cache.
+        // In turns of a few steps, each going first every other turn, so that both see the same
+        // machine (whatever else runs on it slows them alike) while each keeps its cache for a while.
         double e = 0, r = 0;
-        if (round++ % 2 == 0) {
-            r = timeSteps([&] { raw.step(); });
-            e = timeSteps([&] { engine.step(); });
-        } else {
-            e = timeSteps([&] { engine.step(); });
-            r = timeSteps([&] { raw.step(); });
+        for (int turn = 0; turn < kSteps / kTurn; ++turn) {
+            auto raws = [&] {
+                r += timed([&] {
+                    for (int i = 0; i < kTurn; ++i)
+                        raw.step();
+                });
+            };
+            auto engines = [&] {
+                e += timed([&] {
+                    for (int i = 0; i < kTurn; ++i)
+                        engine.step();
+                });
+            };
+            if (turn % 2 == 0) {
+                raws();
+                engines();
+            } else {
+                engines();
+                raws();
+            }
         }
+        e /= kSteps;
+        r /= kSteps;
         state.SetIterationTime(e * kSteps);
         for (auto& [from, to] : raw.copies)
             best.drift = std::max(best.drift, (from->GetPosition() - to->GetPosition()).Length());
+        best.ratios.push_back(e / r);
         if (best.box2d == 0 || r < best.box2d) best.box2d = r;
         if (best.engine == 0 || e < best.engine) best.engine = e;
     }
     state.counters["bodies"] = figures * 12;
     state.counters["box2d_ms"] = best.box2d * 1000;
     state.counters["engine_ms"] = best.engine * 1000;
-    state.counters["ratio"] = best.engine / best.box2d;
+    state.counters["ratio"] = best.ratio();
 }
 
 } // namespace
@@ -315,26 +345,26 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("ragdolls", BM_Ragdolls)
             ->Args({n, 0})
             ->ArgNames({"n", "continuous"})
-            ->Iterations(n == 200 ? 4 : 6)
+            ->Iterations(n == 200 ? 5 : 7)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("ragdolls", BM_Ragdolls)
         ->Args({200, 1})
         ->ArgNames({"n", "continuous"})
-        ->Iterations(2)
+        ->Iterations(3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nbest time per step over %d steps\n", kSteps);
+    std::printf("\nbest time per step over %d steps; ratio: the median run's\n", kSteps);
     std::printf("%-10s %8s %12s %14s %15s %8s\n", "ragdolls", "bodies", "continuous", "box2d ms", "engine ms",
                 "ratio");
     for (auto& [key, r] : results) {
         std::printf("%-10d %8d %12s %14.3f %15.3f %8.3f\n", key.second, key.second * 12,
-                    key.first ? "on" : "off", r.box2d * 1000, r.engine * 1000, r.engine / r.box2d);
+                    key.first ? "on" : "off", r.box2d * 1000, r.engine * 1000, r.ratio());
     }
     for (auto& [key, r] : results) {
         // The comparison only holds while both worlds simulate the same thing.
@@ -343,6 +373,6 @@ int main(int argc, char** argv) {
                         key.second, r.drift);
     }
     auto it = results.find({false, 200});
-    if (it != results.end()) std::printf("overhead ratio: %.3f\n", it->second.engine / it->second.box2d);
+    if (it != results.end()) std::printf("overhead ratio: %.3f\n", it->second.ratio());
     return 0;
 }

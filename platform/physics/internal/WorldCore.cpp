@@ -142,6 +142,20 @@ void WorldCore::noteSynced(BodyState* s, const WorldPose& world) {
     noteSynced(s, world, s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{});
 }
 
+// The sync passes visit states, their bodies and their objects scattered over memory; asking for
+// them a few bodies early hides most of the waiting.
+void WorldCore::prefetchAhead(std::size_t i) const {
+    constexpr std::size_t kAhead = 4;
+    if (i + 2 * kAhead < bodies_.size()) __builtin_prefetch(bodies_[i + 2 * kAhead]);
+    if (i + kAhead < bodies_.size()) {
+        const BodyState* next = bodies_[i + kAhead];
+        __builtin_prefetch(next->body);
+        __builtin_prefetch(next->object);
+        __builtin_prefetch(reinterpret_cast<const char*>(next->object) + 128);
+        __builtin_prefetch(reinterpret_cast<const char*>(next->object) + 192);
+    }
+}
+
 void WorldCore::markSpecial(BodyState* s) {
     if (s->special) return;
     s->special = true;
@@ -160,6 +174,7 @@ void WorldCore::syncBeforeStep(float dt) {
     if (orderDirty_) rebuildOrder();
     unsigned stamp = ++stamp_;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        prefetchAhead(i);
         BodyState* s = bodies_[i];
         if (s->object->parent() != s->parent) {
             // Code moved an object under another parent: order the bodies again and start over (what
@@ -274,7 +289,9 @@ void WorldCore::syncAfterStep() {
     specials_.clear();
 
     unsigned stamp = ++stamp_;
-    for (BodyState* s : bodies_) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        prefetchAhead(i);
+        BodyState* s = bodies_[i];
         b2Body* b = s->body;
         if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) {
             s->previousPosition = s->currentPosition;

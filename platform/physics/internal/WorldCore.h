@@ -268,6 +268,7 @@ private:
     void applyMoveRequest(BodyState* s, float dt);
     void saveVelocity(BodyState* s);
     void markSpecial(BodyState* s);
+    void prefetchAhead(std::size_t i) const;
     void syncAfterStep();
     void applyEffectors();
     void refreshSprings();
