@@ -147,6 +147,37 @@ TEST_F(Contacts, DestroyingAnObjectMidContactEndsItsContactsBeforeItIsGone) {
     EXPECT_LT(other.position().y, 0) << "falling now";
 }
 
+// Ending a scene ends its objects one after another; none of them may hear of a contact after its own
+// end.
+class LastWords : public Behaviour<LastWords> {
+public:
+    static constexpr const char* kTypeName = "LastWords";
+    static void describe(Describe<LastWords>&) {}
+    int* late = nullptr;
+    bool ended = false;
+    void onDestroy() override { ended = true; }
+    void onCollisionEnd(const Collision&) override {
+        if (ended) ++*late;
+    }
+};
+
+TEST_F(Contacts, NoComponentHearsOfAContactAfterItsObjectEnded) {
+    int late = 0;
+    game.ground().add<LastWords>().late = &late;
+    // A stack of crates whose listener comes before their bodies, so it ends first.
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& crate = game.scene().createObject("Crate");
+        crate.setPosition({0, 0.5f + i * 1.0f, 0});
+        crate.add<LastWords>().late = &late;
+        crate.add<RigidBody>();
+        crate.add<BoxCollider>();
+    }
+    game.seconds(1);
+    game.engine.loadSceneNow(1);
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(game.world.counts().bodies, 0);
+}
+
 TEST_F(Contacts, ASideThatIsSwitchedOffBeforeItHearsABeginHearsNoEndEither) {
     // The ball's collider is made first, so the ball hears the begin first and its handler switches the
     // crate's collider off before the crate's turn.

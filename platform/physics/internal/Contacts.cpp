@@ -270,9 +270,18 @@ void WorldCore::dispatch(ContactEvent& e) {
 
 namespace {
 
-// The components that hear an event: set up, enabled and active, as for the other per-step hooks.
+bool beingDestroyed(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (p->isDestroying()) return true;
+    }
+    return false;
+}
+
+// The components that hear an event: set up, enabled and active, as for the other per-step hooks, and
+// not on an object that is being destroyed (whose components may have heard their last hook already).
 template <class F>
 void forEachReceiver(SceneObject& o, F&& f) {
+    if (beingDestroyed(o)) return;
     // Handlers may add components; walk by index.
     for (std::size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
