@@ -59,3 +59,20 @@ TEST_F(CommandLine, HeadlessRunStopsAtItsLimitAndWritesItsSummary) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandLine, TheLaunchScreensPlayButtonOpensTheGameScene) {
+    // A tap on the button at the bottom centre of the 1280 x 720 screen, a second into the run.
+    fs::path script = dir / "tap.rec";
+    std::ofstream(script) << "{\"format\": \"ragride-recording\", \"version\": 1}\n"
+                          << "{\"frame\": 60, \"touches\": [{\"at\": [640, 630]}]}\n";
+    fs::path summary = dir / "tap.json";
+    Outcome r = ragride("--headless --frames 90 --input " + script.string() + " " + prefs() + " --summary " +
+                        summary.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::ifstream in(summary);
+    EXPECT_EQ(nlohmann::json::parse(in)["scene"], 2) << r.out;
+}
+
+} // namespace
