@@ -1,7 +1,8 @@
-// A force field: while enabled, pushes every moving body whose colliders overlap the trigger colliders
-// on this object. The force points at `forceAngle` degrees (relative to the object's rotation unless
-// useGlobalAngle), with a strength of forceMagnitude plus a random amount in ±forceVariation, drawn
-// anew for each body and step. It acts once per body, however many of its colliders are inside.
+// A force field: while enabled, pushes every dynamic body whose solid colliders overlap the trigger
+// colliders on this object (other triggers are not pushed). The force points at `forceAngle` degrees
+// (relative to the object's rotation unless useGlobalAngle), with a strength of forceMagnitude plus a
+// random amount in ±forceVariation, drawn anew for each body and step. It acts once per body, however
+// many of its colliders are inside, from the first step it is on.
 #pragma once
 
 #include "platform/core/Component.h"
