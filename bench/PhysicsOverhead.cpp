@@ -40,7 +40,7 @@ constexpr int kColumns = 200;
 
 enum class Shape { Capsule, Circle, Box };
 
-struct BoneSpec {
+struct BonePlan {
     const char* name;
     int parent; // -1: the root bone
     Vec2 center;
@@ -51,7 +51,7 @@ struct BoneSpec {
 };
 
 // A standing stick figure, feet at y = 0.
-const BoneSpec kBones[12] = {
+const BonePlan kBones[12] = {
     {"spine1", -1, {0, 1.25f}, Shape::Capsule, {0.3f, 0.7f}, {}, 0, 0},
     {"head", 0, {0, 1.8f}, Shape::Circle, {0.15f, 0}, {0, 1.62f}, -40, 40},
     {"arm_l", 0, {-0.22f, 1.3f}, Shape::Capsule, {0.12f, 0.35f}, {-0.22f, 1.47f}, -90, 150},
@@ -130,32 +130,32 @@ struct EngineCrowd : testing_support::TestGame {
         root->setPosition({origin, 0});
         SceneObject* bones[12];
         for (int b = 0; b < 12; ++b) {
-            const BoneSpec& spec = kBones[b];
-            SceneObject& parent = spec.parent < 0 ? *root : *bones[spec.parent];
-            SceneObject& bone = parent.createChild(spec.name);
+            const BonePlan& plan = kBones[b];
+            SceneObject& parent = plan.parent < 0 ? *root : *bones[plan.parent];
+            SceneObject& bone = parent.createChild(plan.name);
             // Bones are upright and unscaled, so a local offset is a world offset.
-            Vec2 parentCenter = spec.parent < 0 ? Vec2{} : kBones[spec.parent].center;
-            bone.setLocalPosition({spec.center - parentCenter, 0});
+            Vec2 parentCenter = plan.parent < 0 ? Vec2{} : kBones[plan.parent].center;
+            bone.setLocalPosition({plan.center - parentCenter, 0});
             bones[b] = &bone;
             bone.add<RigidBody>().useAutoMass = true;
-            switch (spec.shape) {
+            switch (plan.shape) {
             case Shape::Capsule:
-                bone.add<CapsuleCollider>().size = spec.size;
+                bone.add<CapsuleCollider>().size = plan.size;
                 break;
             case Shape::Circle:
-                bone.add<CircleCollider>().radius = spec.size.x;
+                bone.add<CircleCollider>().radius = plan.size.x;
                 break;
             case Shape::Box:
-                bone.add<BoxCollider>().size = spec.size;
+                bone.add<BoxCollider>().size = plan.size;
                 break;
             }
-            if (spec.parent >= 0) {
+            if (plan.parent >= 0) {
                 auto& hinge = bone.add<HingeJoint>();
-                hinge.anchor = spec.hinge - spec.center;
+                hinge.anchor = plan.hinge - plan.center;
                 hinge.useLimits = true;
-                hinge.lowerAngle = spec.lower;
-                hinge.upperAngle = spec.upper;
-                hinge.connectedBody = bones[spec.parent]->get<RigidBody>();
+                hinge.lowerAngle = plan.lower;
+                hinge.upperAngle = plan.upper;
+                hinge.connectedBody = bones[plan.parent]->get<RigidBody>();
             }
             bone.add<BoneProbe>();
         }
