@@ -1,0 +1,79 @@
+// One run of the game: the engine and its subsystems, set up in the order they depend on each other,
+// the frames played until the run ends, and the report at the end.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/Options.h"
+#include "app/RunFiles.h"
+#include "app/RunScore.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/core/Engine.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneFiles.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/PhysicsView.h"
+#include "platform/runtime/Presentation.h"
+#include "platform/store/PreferencesStore.h"
+
+namespace ragride {
+
+class GameSession {
+public:
+    // `runFiles` has read its recording or script already and outlives the session.
+    GameSession(const Options& options, RunFiles& runFiles);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Plays the run; returns the process exit code.
+    int run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void setUpWorld();
+    bool setUpPresentation(std::string& error);
+    void setUpScenes();
+    void playFrames();
+    int report(int exitCode);
+    int sceneFailure() const;
+
+    const Clock::time_point started_ = Clock::now();
+    const Options options_;
+    RunFiles& runFiles_;
+
+    // Declared before the engine: the scene's sound sources stop their voices as the engine ends, and
+    // its physics components leave the world.
+    platform::AudioMixer mixer_;
+    platform::AudioClipLibrary sounds_;
+    platform::PhysicsWorld physics_;
+    platform::Engine engine_;
+    platform::PreferencesStore store_;
+    std::filesystem::path assets_;
+    platform::ComponentRegistry registry_;
+    std::unique_ptr<platform::TemplateLibrary> templates_;
+    std::unique_ptr<platform::SceneFiles> sceneFiles_;
+    std::unique_ptr<platform::AudioOutput> audio_;
+    platform::FrameLoop loop_{engine_};
+    std::unique_ptr<platform::Presentation> presentation_;
+    std::optional<platform::PhysicsView> physicsView_;
+    std::optional<Autopilot> autopilot_;
+    RunScoreWatch score_;
+
+    platform::Renderer* renderer_ = nullptr;
+    bool windowed_ = false;
+    float frameTime_;
+    int failedScene_ = -1;
+};
+
+} // namespace ragride
