@@ -11,7 +11,7 @@ namespace ragride {
 void ColliderCreator::onSetUp() {
     auto* mesh = get<platform::Mesh>();
     if (!mesh) {
-        log().error("ColliderCreator: " + object().path() + " has no mesh to trace");
+        log().info("ColliderCreator: " + object().path() + " has no mesh to trace");
         return;
     }
     OutlineTrace trace = traceOutlines(mesh->triangles, mesh->vertices);
@@ -20,7 +20,7 @@ void ColliderCreator::onSetUp() {
     // The paths traced before a broken vertex stay: the ground is solid as far as it could be traced.
     collider.setPaths(std::move(trace.paths));
     if (!trace.error.empty()) {
-        log().error("ColliderCreator: " + object().path() + ": " + trace.error);
+        log().info("ColliderCreator: " + object().path() + ": " + trace.error);
         return;
     }
     if (auto* terrain = scene().findFirst<Terrain2D>()) collider.setMaterial(terrain->_mat);

@@ -15,8 +15,8 @@ void Terrain2D::onSetUp() {
         if (mesh->enabled()) _filter.emplace_back(mesh);
     }
     if (_filter.size() < 2) {
-        log().error("Terrain2D: " + object().path() + " has " + std::to_string(_filter.size()) +
-                    " meshes; the ground body must be the second");
+        log().info("Terrain2D: " + object().path() + " has " + std::to_string(_filter.size()) +
+                   " meshes; the ground body must be the second");
         return;
     }
     platform::SceneObject& ground = _filter[1]->object();

@@ -21,9 +21,14 @@ struct Terrain : ::testing::Test {
         game.engine.log().setSink([this](LogLevel l, std::string_view line) { log.emplace_back(l, line); });
     }
 
+    // The ground's problems are plain log lines named after the component (the game writes only one
+    // error line, and it is not about the ground).
     int errors() const {
-        return static_cast<int>(
-            std::count_if(log.begin(), log.end(), [](auto& l) { return l.first == LogLevel::Error; }));
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [](auto& l) {
+            bool named = l.second.rfind("Terrain2D:", 0) == 0 || l.second.rfind("ColliderCreator:", 0) == 0;
+            if (named) EXPECT_EQ(l.first, LogLevel::Info) << l.second;
+            return named;
+        }));
     }
 
     static void addMesh(SceneObject& o, std::vector<Vec3> vertices, std::vector<int> triangles) {
