@@ -26,7 +26,9 @@ struct Terrain : ::testing::Test {
     int errors() const {
         return static_cast<int>(std::count_if(log.begin(), log.end(), [](auto& l) {
             bool named = l.second.rfind("Terrain2D:", 0) == 0 || l.second.rfind("ColliderCreator:", 0) == 0;
-            if (named) EXPECT_EQ(l.first, LogLevel::Info) << l.second;
+            if (named) {
+                EXPECT_EQ(l.first, LogLevel::Info) << l.second;
+            }
             return named;
         }));
     }
