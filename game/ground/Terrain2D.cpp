@@ -1,4 +1,5 @@
 #include "game/ground/Terrain2D.h"
+#include "game/SceneTags.h"
 
 #include "game/ground/ColliderCreator.h"
 #include "platform/core/Engine.h"

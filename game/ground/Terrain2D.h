@@ -10,11 +10,6 @@
 
 namespace ragride {
 
-// The physics layer of the ground: contact with it counts as standing on the ground.
-inline constexpr int kGroundLayer = 11;
-// The tag of ground and walls: it never releases a figure and never breaks a vehicle.
-inline constexpr const char* kConcreteTag = "Concrete";
-
 class Terrain2D : public platform::Behaviour<Terrain2D> {
 public:
     static constexpr const char* kTypeName = "Terrain2D";

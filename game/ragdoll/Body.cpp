@@ -1,4 +1,5 @@
 #include "game/ragdoll/Body.h"
+#include "game/SceneTags.h"
 
 #include <cmath>
 
@@ -96,11 +97,11 @@ void Body::onCollisionBegin(const platform::Collision& c) {
     const std::string& tag = c.otherObject ? c.otherObject->tag : std::string();
     EffectManager* effects = _eManager.get();
 
-    if (tag == "Saw" && bloodOn() && effects)
+    if (tag == kSawTag && bloodOn() && effects)
         spawnEffect(scene(), effects->_blood, firstPoint(c, object()), kEffectSeconds);
 
     Enemy* figure = _enemy.get();
-    if (tag != "Concrete" && figure && !figure->sleep) {
+    if (tag != kConcreteTag && figure && !figure->sleep) {
         figure->WakeUpEnemy(false);
         figure->OffRun();
         figure->sleep = true;
@@ -190,7 +191,7 @@ platform::Sequence Body::RedAlert(float velocity) {
 }
 
 void Body::onTriggerEnter(platform::Collider& other) {
-    if (other.object().tag != "Oil" || _fire) return;
+    if (other.object().tag != kOilTag || _fire) return;
     auto* effects = scene().findFirst<EffectManager>();
     if (!effects) return;
     _fire = attachEffect(scene(), effects->_stickFire, object(), kFlameSeconds);

@@ -1,4 +1,5 @@
 #include "game/ragdoll/Enemy.h"
+#include "game/SceneTags.h"
 
 #include <algorithm>
 
@@ -18,10 +19,6 @@
 namespace ragride {
 
 namespace {
-// Bodies on this layer keep their own kinematic and gravity settings through freezing and release.
-constexpr int kUntouchedLayer = 12;
-// Colliders on this layer never wake a figure through its root's trigger.
-constexpr int kIgnoredByTriggerLayer = 14;
 constexpr int kVoicePriority = 200;
 constexpr float kLowestPitch = 0.4f;
 
@@ -93,7 +90,7 @@ void Enemy::onFrame(float) {
 
 void Enemy::onTriggerEnter(platform::Collider& other) {
     const platform::SceneObject& o = other.object();
-    if (o.layer == kIgnoredByTriggerLayer || o.tag == "Concrete" || o.tag == "Enemy") return;
+    if (o.layer == kIgnoredByTriggerLayer || o.tag == kConcreteTag || o.tag == kEnemyTag) return;
 
     if (live) {
         if (_iManager) _iManager->scoreUdary += 1;

@@ -1,12 +1,9 @@
 #include "game/ragdoll/Enemy_run.h"
+#include "game/SceneTags.h"
 
 #include "game/ragdoll/Enemy.h"
 
 namespace ragride {
-
-namespace {
-constexpr int kGroundLayer = 11;
-}
 
 void Enemy_run::describe(platform::Describe<Enemy_run>& d) {
     d.field("speed", &Enemy_run::speed)

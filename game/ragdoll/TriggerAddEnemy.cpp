@@ -1,14 +1,11 @@
 #include "game/ragdoll/TriggerAddEnemy.h"
+#include "game/SceneTags.h"
 
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
 namespace ragride {
-
-namespace {
-constexpr int kVehicleLayer = 9;
-}
 
 void TriggerAddEnemy::describe(platform::Describe<TriggerAddEnemy>& d) {
     d.field("_target", &TriggerAddEnemy::_target)

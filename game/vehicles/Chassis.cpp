@@ -1,9 +1,9 @@
 #include "game/vehicles/Chassis.h"
+#include "game/SceneTags.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/ground/Terrain2D.h"
 #include "game/hazards/EffectManager.h"
 #include "game/hazards/SpawnEffect.h"
 #include "game/ragdoll/Enemy.h"

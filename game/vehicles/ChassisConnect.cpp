@@ -1,6 +1,6 @@
 #include "game/vehicles/ChassisConnect.h"
+#include "game/SceneTags.h"
 
-#include "game/ground/Terrain2D.h"
 
 namespace ragride {
 

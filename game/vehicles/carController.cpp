@@ -1,9 +1,9 @@
 #include "game/vehicles/carController.h"
+#include "game/SceneTags.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/ground/Terrain2D.h"
 #include "game/levels/TransportManager.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
@@ -206,15 +206,15 @@ void carController::onCollisionEnd(const platform::Collision& collision) {
 
 void carController::onTriggerEnter(platform::Collider& other) {
     platform::SceneObject& area = other.object();
-    if (area.tag == "Nitro") {
+    if (area.tag == kNitroTag) {
         if (auto* strip = area.get<Nitro>()) strips_.emplace_back(strip);
     }
-    if (area.tag == "Finish") Finish();
+    if (area.tag == kFinishTag) Finish();
 }
 
 void carController::onTriggerExit(platform::Collider& other) {
     platform::SceneObject& area = other.object();
-    if (area.tag != "Nitro") return;
+    if (area.tag != kNitroTag) return;
     Nitro* strip = area.get<Nitro>();
     auto it = std::find_if(strips_.begin(), strips_.end(), [&](auto& s) { return s.get() == strip; });
     if (it != strips_.end()) strips_.erase(it);
