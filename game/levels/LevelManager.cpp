@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "game/Prefs.h"
 #include "game/levels/TemplateIndex.h"
-#include "game/scoring/Prefs.h"
 
 namespace ragride {
 

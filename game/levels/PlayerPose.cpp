@@ -1,6 +1,6 @@
 #include "game/levels/PlayerPose.h"
 
-#include "game/scoring/Prefs.h"
+#include "game/Prefs.h"
 
 namespace ragride {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "game/hazards/EffectManager.h"
-#include "game/hazards/SpawnEffect.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/SpawnEffect.h"
 #include "game/ragdoll/Enemy.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/hazards/EffectManager.h"
+#include "game/effects/EffectManager.h"
 #include "game/ragdoll/Body.h"
 #include "game/ragdoll/RagdollAssembly.h"
 #include "game/ragdoll/SoundManager.h"

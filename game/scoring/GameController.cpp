@@ -1,8 +1,8 @@
 #include "game/scoring/GameController.h"
 
+#include "game/Prefs.h"
+#include "game/camera/Camera2DFollow.h"
 #include "game/scoring/IGameManager.h"
-#include "game/scoring/Prefs.h"
-#include "game/ui/Camera2DFollow.h"
 
 namespace ragride {
 

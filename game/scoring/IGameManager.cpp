@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Prefs.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PlayerPose.h"
 #include "game/levels/TransportManager.h"
 #include "game/scoring/GameController.h"
-#include "game/scoring/Prefs.h"
 #include "platform/audio/AudioMixer.h"
 
 namespace ragride {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/hazards/EffectManager.h"
-#include "game/hazards/SpawnEffect.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/SpawnEffect.h"
 #include "game/ragdoll/Enemy.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"

@@ -1,7 +1,6 @@
 #include "game/vehicles/ChassisConnect.h"
 #include "game/SceneTags.h"
 
-
 namespace ragride {
 
 void ChassisConnect::onCollisionBegin(const platform::Collision& collision) {

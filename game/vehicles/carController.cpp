@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Prefs.h"
+#include "game/camera/Camera2DFollow.h"
 #include "game/levels/TransportManager.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
-#include "game/scoring/Prefs.h"
-#include "game/ui/Camera2DFollow.h"
 #include "game/vehicles/ChassisConnect.h"
 #include "game/vehicles/Nitro.h"
 #include "platform/core/Engine.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/scoring/Prefs.h"
-#include "game/ui/Camera2DFollow.h"
-#include "game/ui/SmoothDamp.h"
+#include "game/Prefs.h"
+#include "game/camera/Camera2DFollow.h"
+#include "game/camera/SmoothDamp.h"
 #include "platform/render/Camera.h"
 #include "tests/support/GameFixture.h"
 

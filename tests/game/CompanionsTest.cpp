@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/levels/TriggerAddEnemy.h"
 #include "game/ragdoll/Enemy_run.h"
 #include "game/ragdoll/PyramideStick.h"
-#include "game/ragdoll/TriggerAddEnemy.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "tests/support/RagdollGame.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "game/Prefs.h"
+#include "game/camera/Camera2DFollow.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
-#include "game/scoring/Prefs.h"
 #include "game/scoring/ScoreTotal.h"
 #include "game/scoring/SpaceString.h"
-#include "game/ui/Camera2DFollow.h"
 #include "tests/support/GameFixture.h"
 
 using namespace platform;

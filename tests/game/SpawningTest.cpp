@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/Prefs.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PlayerPose.h"
 #include "game/levels/TransportManager.h"
-#include "game/scoring/Prefs.h"
 #include "tests/support/GameFixture.h"
 
 using namespace platform;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "game/Prefs.h"
 #include "game/levels/PlayerPose.h"
-#include "game/scoring/Prefs.h"
 #include "game/vehicles/Nitro.h"
 #include "platform/physics/FixedJoint.h"
 #include "tests/support/ShippedScene.h"

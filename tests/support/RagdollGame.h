@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/hazards/EffectManager.h"
+#include "game/effects/EffectManager.h"
 #include "game/ragdoll/Body.h"
 #include "game/ragdoll/Enemy.h"
 #include "game/ragdoll/SoundManager.h"

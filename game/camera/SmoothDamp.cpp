@@ -1,4 +1,4 @@
-#include "game/ui/SmoothDamp.h"
+#include "game/camera/SmoothDamp.h"
 
 #include <algorithm>
 

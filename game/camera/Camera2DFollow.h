@@ -30,17 +30,4 @@ public:
     static float zoomFor(float sliderCam) { return 25 - sliderCam + 9; }
 };
 
-// A simpler follower: closes 30 % of the gap to its target in x and y every frame.
-class CameraFocus : public platform::Behaviour<CameraFocus> {
-public:
-    static constexpr const char* kTypeName = "CameraFocus";
-    static void describe(platform::Describe<CameraFocus>& d) {
-        d.field("FocusTarget", &CameraFocus::FocusTarget);
-    }
-
-    platform::Ref<platform::SceneObject> FocusTarget;
-
-    void onFrame(float frameTime) override;
-};
-
 } // namespace ragride

@@ -1,4 +1,4 @@
-#include "game/levels/GameMenu.h"
+#include "game/menus/GameMenu.h"
 
 #include "game/scoring/GameController.h"
 #include "platform/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "game/hazards/SpawnEffect.h"
+#include "game/effects/SpawnEffect.h"
 
 namespace ragride {
 

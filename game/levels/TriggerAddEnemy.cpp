@@ -1,4 +1,4 @@
-#include "game/ragdoll/TriggerAddEnemy.h"
+#include "game/levels/TriggerAddEnemy.h"
 #include "game/SceneTags.h"
 
 #include "platform/core/Random.h"

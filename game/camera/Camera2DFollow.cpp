@@ -1,9 +1,9 @@
-#include "game/ui/Camera2DFollow.h"
+#include "game/camera/Camera2DFollow.h"
 
 #include <cmath>
 
-#include "game/scoring/Prefs.h"
-#include "game/ui/SmoothDamp.h"
+#include "game/Prefs.h"
+#include "game/camera/SmoothDamp.h"
 #include "platform/render/Camera.h"
 
 namespace ragride {
@@ -68,13 +68,6 @@ void Camera2DFollow::onFrame(float frameTime) {
     }
     object().setPosition(next);
     m_LastTargetPosition = targetPos;
-}
-
-void CameraFocus::onFrame(float) {
-    if (!FocusTarget) return;
-    platform::Vec3 own = object().position();
-    platform::Vec3 t = FocusTarget->position();
-    object().setPosition({0.7f * own.x + 0.3f * t.x, 0.7f * own.y + 0.3f * t.y, own.z});
 }
 
 } // namespace ragride

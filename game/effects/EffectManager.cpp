@@ -1,4 +1,4 @@
-#include "game/hazards/EffectManager.h"
+#include "game/effects/EffectManager.h"
 
 namespace ragride {
 
