@@ -14,6 +14,7 @@ std::vector<const platform::TypeInfo*> gameComponentTypes() {
     append(menusComponentTypes());
     append(cameraComponentTypes());
     append(vehiclesComponentTypes());
+    append(hazardsComponentTypes());
     append(groundComponentTypes());
     return types;
 }

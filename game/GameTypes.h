@@ -18,6 +18,7 @@ std::vector<const platform::TypeInfo*> levelsComponentTypes();
 std::vector<const platform::TypeInfo*> menusComponentTypes();
 std::vector<const platform::TypeInfo*> cameraComponentTypes();
 std::vector<const platform::TypeInfo*> vehiclesComponentTypes();
+std::vector<const platform::TypeInfo*> hazardsComponentTypes();
 std::vector<const platform::TypeInfo*> groundComponentTypes();
 
 } // namespace ragride

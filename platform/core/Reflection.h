@@ -98,6 +98,9 @@ struct FieldInfo {
     const FieldType* type = nullptr;
     // From a pointer to the owner (the exact described class) to the field.
     std::function<void*(void* owner)> address;
+    // For a template link: the component types the linked template's root must carry, so that a file
+    // linking a template the component cannot use is refused where it links it.
+    std::vector<std::string> templateNeeds;
 
     template <class T>
     T& as(void* owner) const {
@@ -164,9 +167,11 @@ public:
 
     template <class V, class Owner>
     requires std::is_base_of_v<Owner, T> Describe& field(std::string name, V Owner::*member) {
-        fields_.push_back(FieldInfo{std::move(name), &fieldTypeOf<V>(), [member](void* owner) -> void* {
-                                        return &(static_cast<T*>(owner)->*member);
-                                    }});
+        fields_.push_back(
+            FieldInfo{std::move(name),
+                      &fieldTypeOf<V>(),
+                      [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); },
+                      {}});
         return *this;
     }
 
@@ -200,6 +205,12 @@ public:
             static const std::string empty;
             (cast(self).*fn)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
         });
+    }
+
+    // The template that the field described last links to must carry these component types at its root.
+    Describe& needsOnTemplate(std::vector<std::string> typeNames) {
+        if (!fields_.empty()) fields_.back().templateNeeds = std::move(typeNames);
+        return *this;
     }
 
     // Lower runs first among the set-ups of one batch; the default is 0.

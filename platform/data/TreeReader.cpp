@@ -486,7 +486,26 @@ void TreeReader::applyFields(const FieldJob& job) {
                    "unknown field of " + type.name + didYouMean(key, fieldNames(type.fields)));
             continue;
         }
-        readValue(*field->type, field->address(self), value, Site{at, holder, type.name + "." + key});
+        Site site{at, holder, type.name + "." + key};
+        readValue(*field->type, field->address(self), value, site);
+        if (!field->templateNeeds.empty()) checkTemplateNeeds(*field, field->address(self), value, site);
+    }
+}
+
+void TreeReader::checkTemplateNeeds(const FieldInfo& field, void* address, const Json& value,
+                                    const Site& site) {
+    if (field.type->kind != FieldKind::Template || !field.type->getObject) return;
+    const SceneObject* linked = field.type->getObject(address);
+    if (!linked) return;
+    for (const std::string& needed : field.templateNeeds) {
+        bool found = false;
+        for (auto& c : linked->components()) {
+            if (c->type().name == needed) found = true;
+        }
+        if (!found)
+            report(site.pointer, site.object, site.field,
+                   "the template " + shown(value) + " has no " + needed + " at its root, which " +
+                       site.field + " needs");
     }
 }
 

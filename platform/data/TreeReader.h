@@ -69,6 +69,7 @@ private:
 
     void applyFields(const FieldJob& job);
     void readValue(const FieldType& type, void* field, const Json& value, const Site& site);
+    void checkTemplateNeeds(const FieldInfo& field, void* address, const Json& value, const Site& site);
     void readStruct(const FieldType& type, void* field, const Json& value, const Site& site);
     void readOperationCall(void* field, const Json& value, const Site& site);
     void readObjectLink(const FieldType& type, void* field, const Json& value, const Site& site);

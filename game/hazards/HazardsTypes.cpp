@@ -1,0 +1,21 @@
+// The component types of this folder (explosives, machines, props), for the scene-file registry.
+#include "game/GameTypes.h"
+
+#include "game/hazards/Jernova.h"
+#include "game/hazards/Lopasti.h"
+#include "game/hazards/Mover.h"
+#include "game/hazards/Press.h"
+#include "game/hazards/Rope.h"
+#include "game/hazards/ShownWhileSolid.h"
+
+namespace ragride {
+
+std::vector<const platform::TypeInfo*> hazardsComponentTypes() {
+    using platform::TypeInfo;
+    return {
+        &TypeInfo::of<Press>(),   &TypeInfo::of<Jernova>(), &TypeInfo::of<Rope>(),
+        &TypeInfo::of<Lopasti>(), &TypeInfo::of<Mover>(),   &TypeInfo::of<ShownWhileSolid>(),
+    };
+}
+
+} // namespace ragride
