@@ -59,6 +59,53 @@ TEST_F(LevelRun, TheAutopilotFinishesLevelZeroAndEachRunAddsToTheTotal) {
     EXPECT_EQ(second["totalScore"].get<int>(), score + second["curentScore"].get<int>());
 }
 
+// The place of a level in the game scene's list, as --level takes it.
+int levelIndex(const std::string& name) {
+    std::ifstream in(fs::path(RAGRIDE_SOURCE_DIR) / "assets/scenes/game.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    for (auto& object : scene["objects"]) {
+        for (auto& component : object.value("components", nlohmann::json::array())) {
+            if (!component.contains("LevelManager")) continue;
+            auto& levels = component["LevelManager"]["levels"];
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                if (levels[i] == name) return static_cast<int>(i);
+            }
+        }
+    }
+    ADD_FAILURE() << name << " is not in the game scene's level list";
+    return -1;
+}
+
+TEST_F(LevelRun, TheAutopilotFinishesTheMachineLevelsAndTheFactoryGrindsItsWorkersUnaided) {
+    for (const char* level : {"levels/factory", "levels/construction"}) {
+        nlohmann::json s = run("--level " + std::to_string(levelIndex(level)), 1);
+        ASSERT_FALSE(s.is_discarded()) << level;
+        EXPECT_TRUE(s["finished"].get<bool>()) << level << ": " << s.dump(2);
+        EXPECT_LT(s["gameSeconds"].get<double>(), 200) << level;
+    }
+
+    // With the vehicle held at the start, whatever is torn off was torn by the machines: the conveyor
+    // feeds the grinder, whose bones come out into the rotor.
+    fs::path summary = dir / "held.json";
+    fs::path dump = dir / "held-dump.json";
+    std::string cmd = std::string(RAGRIDE_BINARY) + " --headless --scene 2 --seconds 20 --level " +
+                      std::to_string(levelIndex("levels/factory")) + " --prefs " + (dir / "q.db").string() +
+                      " --summary " + summary.string() + " --dump " + dump.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream summaryIn(summary);
+    nlohmann::json s = nlohmann::json::parse(summaryIn, nullptr, false);
+    ASSERT_FALSE(s.is_discarded());
+    EXPECT_GT(s["scoreBodyParts"].get<int>(), 0) << s.dump(2);
+    std::ifstream dumpIn(dump);
+    nlohmann::json state = nlohmann::json::parse(dumpIn, nullptr, false);
+    int ground = 0; // bones the grinder freed: they stand alone at the top of the scene
+    for (auto& o : state["objects"]) {
+        std::string path = o["path"];
+        if (o["tag"] == "Enemy" && path.find('/', 1) == std::string::npos) ++ground;
+    }
+    EXPECT_GT(ground, 0);
+}
+
 TEST_F(LevelRun, ARunWithoutTheFinishEndsAtItsSecondsUnbanked) {
     nlohmann::json s = run("--seconds 2", 1);
     ASSERT_FALSE(s.is_discarded());
