@@ -9,9 +9,9 @@ again rather than editing the written files by hand:
     tools/figures.py            # writes the files
     tools/figures.py --check    # fails when a written file differs from what the script makes
 
-Angles are degrees; a bone's rotation is relative to its parent bone. Joint limits are given as the
-physical range of the joint (0 = the bone straight along its parent: limbs hanging down, the head
-upright) and written relative to the pose, as the hinge measures them from where it was made. The
+Angles are degrees; a bone's rotation is relative to its parent bone. Joint limits are the physical
+range of the joint (0 = the bone straight along its parent: limbs hanging down, the head upright),
+measured from that rest (measureFromRest), so a figure placed with other bone rotations keeps them. The
 foot limits are written 90 degrees below the wanted range: the figure root (Enemy) adds 90 degrees
 to both foot limits when it assembles the figure.
 """
@@ -193,10 +193,9 @@ def bone_object(name, pose, facing, color, layer_order):
     components.append({"Body": {"_bone": "fracture"}})
     if bone["limits"] is not None:
         lo, hi = mirror_limits(bone["limits"], facing)
-        lo, hi = lo - rot, hi - rot
         if "foot" in bone:
             lo, hi = lo - FOOT_CORRECTION, hi - FOOT_CORRECTION
-        components.append({"HingeJoint": {"connectedBody": "..", "useLimits": True,
+        components.append({"HingeJoint": {"connectedBody": "..", "useLimits": True, "measureFromRest": True,
                                           "lowerAngle": r(lo, 2), "upperAngle": r(hi, 2)}})
     obj["components"] = components
 

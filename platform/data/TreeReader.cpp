@@ -2,22 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/core/Component.h"
 #include "platform/core/OperationCall.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Surface.h"
 #include "platform/data/Suggest.h"
 
 namespace platform {
 
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
-                                              "rotation", "scale", "components", "children"};
-const std::vector<std::string> kPlacementKeys = {"template",   "name",     "tag",      "layer",
-                                                 "active",     "position", "rotation", "scale",
-                                                 "components", "children", "overrides"};
+const std::vector<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                              "rotation", "scale", "components", "children", "onGround"};
+const std::vector<std::string> kPlacementKeys = {"template", "name",       "tag",      "layer",
+                                                 "active",   "position",   "rotation", "scale",
+                                                 "onGround", "components", "children", "overrides"};
 const std::vector<std::string> kOverrideKeys = {"name",     "tag",   "layer",      "active",  "position",
                                                 "rotation", "scale", "components", "children"};
 constexpr int kLayerCount = 32;
@@ -321,6 +323,12 @@ void TreeReader::readObjectKey(SceneObject& object, const std::string& key, cons
         } else {
             report(at, &object, key, expected("a number, [x, y] or [x, y, z]", value));
         }
+    } else if (key == "onGround") {
+        if (value.is_boolean()) {
+            if (value.get<bool>()) grounded_.push_back({&object, at});
+        } else {
+            report(at, &object, key, expected("true or false", value));
+        }
     } else if (key == "components") {
         readComponents(object, value, at);
     } else if (key == "children") {
@@ -399,6 +407,8 @@ void TreeReader::readOverrides(SceneObject& instance, const Json& overrides, con
                 } else {
                     report(pointerChild(at, key), target, key, expected("a text", value));
                 }
+            } else if (key == "components" && value.is_array()) {
+                readComponents(*target, value, pointerChild(at, key)); // a list adds components
             } else if (key == "components") {
                 readOverrideComponents(*target, value, pointerChild(at, key));
             } else if (std::find(kOverrideKeys.begin(), kOverrideKeys.end(), key) != kOverrideKeys.end()) {
@@ -458,6 +468,66 @@ void TreeReader::finish() {
     for (auto& job : jobs_)
         applyFields(job);
     jobs_.clear();
+    standOnGround();
+}
+
+namespace {
+
+void collectSurfaces(const SceneObject& object, std::vector<const Surface*>& out) {
+    for (auto& c : object.components()) {
+        if (auto* s = dynamic_cast<const Surface*>(c.get())) out.push_back(s);
+    }
+    for (auto& child : object.children())
+        collectSurfaces(*child, out);
+}
+
+std::string number(float x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", std::round(x * 1000) / 1000);
+    return text;
+}
+
+} // namespace
+
+// Once every field is set the surfaces know their shape: each grounded object keeps its x and has
+// its y measured from the highest surface of the file under that x. Parents go before their
+// children, so a child stands on the ground wherever its parent ended up.
+void TreeReader::standOnGround() {
+    if (grounded_.empty()) return;
+    std::vector<const Surface*> surfaces;
+    for (auto& top : tops_)
+        collectSurfaces(*top, surfaces);
+    auto depth = [](const SceneObject* o) {
+        int d = 0;
+        for (const SceneObject* p = o->parent(); p; p = p->parent())
+            ++d;
+        return d;
+    };
+    std::stable_sort(grounded_.begin(), grounded_.end(),
+                     [&](auto& a, auto& b) { return depth(a.first) < depth(b.first); });
+    for (auto& [object, pointer] : grounded_) {
+        Vec3 p = object->position();
+        std::optional<float> height;
+        for (const Surface* s : surfaces) {
+            if (auto h = s->surfaceAt(p.x); h && (!height || *h > *height)) height = h;
+        }
+        if (!height) {
+            std::string message = "no ground under x = " + number(p.x);
+            if (surfaces.empty()) {
+                message += ": the file has no ground curve";
+            } else {
+                for (std::size_t i = 0; i < surfaces.size(); ++i) {
+                    auto [from, to] = surfaces[i]->surfaceSpan();
+                    message += (i ? ", " : " (the ground spans ") + number(from) + " to " + number(to);
+                }
+                message += ")";
+            }
+            report(pointer, object, "onGround", message);
+            continue;
+        }
+        object->setPosition({p.x, *height + object->localPosition().y, p.z});
+    }
+    grounded_.clear();
 }
 
 void TreeReader::applyFields(const FieldJob& job) {

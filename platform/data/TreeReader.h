@@ -76,6 +76,8 @@ private:
     void readComponentLink(const FieldType& type, void* field, const Json& value, const Site& site);
     void readTemplateLink(const FieldType& type, void* field, const Json& value, const Site& site);
 
+    void standOnGround();
+
     void report(const std::string& pointer, const SceneObject* object, std::string field,
                 std::string message);
     std::string where(const SceneObject* object) const;
@@ -88,6 +90,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> tops_;
     TopObjects topList_;
     std::vector<FieldJob> jobs_;
+    // Objects written with "onGround", in file order, with where the key was.
+    std::vector<std::pair<SceneObject*, std::string>> grounded_;
     // Stand-ins for templates that could not be placed: their overrides are not checked, since every
     // one would fail for the same reason already reported.
     std::unordered_set<const SceneObject*> placeholders_;

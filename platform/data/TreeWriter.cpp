@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/OperationCall.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/JsonFormat.h"
 
 namespace platform {
 
@@ -235,6 +236,10 @@ Json TreeWriter::operationCall(const void* field, const SceneObject& holder) con
         break;
     }
     return out;
+}
+
+std::string TreeWriter::text(const Json& written) {
+    return formatJson(written);
 }
 
 } // namespace platform

@@ -29,6 +29,10 @@ public:
     // One field value as the file writes it.
     Json value(const FieldType& type, const void* field, const SceneObject& holder) const;
 
+    // The text of a written file as a person would lay it out: short lists and records (vectors,
+    // colours, one-line components) stay on one line, long ones open up one item a line.
+    static std::string text(const Json& written);
+
     // Links from the top ("/Level/Stick[1]") rather than relative to their holder, for readers that
     // look at one object at a time, such as state dumps.
     void setAbsoluteLinks(bool on) { absoluteLinks_ = on; }

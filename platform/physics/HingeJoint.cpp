@@ -38,7 +38,8 @@ void HingeJoint::describe(Describe<HingeJoint>& d) {
         .field("lowerAngle", &HingeJoint::lowerAngle)
         .field("upperAngle", &HingeJoint::upperAngle)
         .field("useMotor", &HingeJoint::useMotor)
-        .field("motor", &HingeJoint::motor);
+        .field("motor", &HingeJoint::motor)
+        .field("measureFromRest", &HingeJoint::measureFromRest);
 }
 
 void HingeJoint::build(physics_internal::JointBuild& b) {
@@ -49,6 +50,7 @@ void HingeJoint::build(physics_internal::JointBuild& b) {
     def.localAnchorA = anchors.localA;
     def.localAnchorB = anchors.localB;
     def.referenceAngle = physics_internal::referenceAngle(b);
+    if (measureFromRest) def.referenceAngle -= object().localRotation() * kDegToRad;
     def.collideConnected = enableCollision;
     if (std::isfinite(lowerAngle) && std::isfinite(upperAngle)) {
         // Box2D wants an ordered range.

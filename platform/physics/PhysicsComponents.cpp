@@ -7,6 +7,7 @@
 #include "platform/physics/DistanceJoint.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/IgnoreCollisions.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -20,7 +21,8 @@ std::vector<const TypeInfo*> physicsComponentTypes() {
         &TypeInfo::of<RigidBody>(),       &TypeInfo::of<BoxCollider>(),     &TypeInfo::of<CircleCollider>(),
         &TypeInfo::of<CapsuleCollider>(), &TypeInfo::of<PolygonCollider>(), &TypeInfo::of<HingeJoint>(),
         &TypeInfo::of<WheelJoint>(),      &TypeInfo::of<SliderJoint>(),     &TypeInfo::of<DistanceJoint>(),
-        &TypeInfo::of<FixedJoint>(),      &TypeInfo::of<AreaEffector>(),    &TypeInfo::of<PhysicsSettings>()};
+        &TypeInfo::of<FixedJoint>(),      &TypeInfo::of<AreaEffector>(),    &TypeInfo::of<PhysicsSettings>(),
+        &TypeInfo::of<IgnoreCollisions>()};
 }
 
 } // namespace platform

@@ -103,7 +103,7 @@ Json dumpState(Engine& engine, const PreferencesStore* store) {
 std::string writeStateDump(const std::filesystem::path& path, const Json& dump) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return "cannot write the state dump to " + path.string();
-    out << dump.dump(2) << '\n';
+    out << TreeWriter::text(dump);
     out.flush();
     if (!out) return "cannot write the state dump to " + path.string();
     return "";

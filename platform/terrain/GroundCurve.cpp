@@ -1,6 +1,8 @@
 #include "platform/terrain/GroundCurve.h"
-#include "platform/core/Engine.h"
 
+#include <algorithm>
+
+#include "platform/core/Engine.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -51,6 +53,31 @@ GroundShape GroundCurve::shape() const {
     s.stripeDepth = stripeDepth;
     s.grassHeight = grassHeight;
     return s;
+}
+
+std::vector<Vec2> GroundCurve::worldSurface() const {
+    std::vector<Vec2> line = smoothSurface(shape());
+    for (auto& p : line)
+        p = object().transformPoint(p);
+    return line;
+}
+
+std::optional<float> GroundCurve::surfaceAt(float worldX) const {
+    std::vector<Vec2> line = worldSurface();
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        Vec2 a = line[i], b = line[i + 1];
+        if (a.x > b.x) std::swap(a, b); // a mirrored curve runs right to left
+        if (worldX < a.x || worldX > b.x) continue;
+        float t = b.x > a.x ? (worldX - a.x) / (b.x - a.x) : 0.0f;
+        return a.y + t * (b.y - a.y);
+    }
+    return std::nullopt;
+}
+
+std::pair<float, float> GroundCurve::surfaceSpan() const {
+    std::vector<Vec2> line = worldSurface();
+    if (line.empty()) return {0, 0};
+    return std::minmax(line.front().x, line.back().x);
 }
 
 void GroundCurve::rebuild() {

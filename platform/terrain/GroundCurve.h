@@ -1,17 +1,19 @@
 // The drawn ground of a level: a surface curve edited in the level file, turned at creation into
 // three child objects with meshes, in this order: the surface stripe, the ground body and the grass.
 // The ground body is the second mesh under the terrain object, the one a collider is traced from;
-// every mesh is one outline that starts at vertex 0.
+// every mesh is one outline that starts at vertex 0. Its surface is what "onGround" placements in a
+// data file stand on.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Surface.h"
 #include "platform/terrain/GroundMesh.h"
 
 namespace platform {
 
-class GroundCurve : public Behaviour<GroundCurve> {
+class GroundCurve : public Behaviour<GroundCurve>, public Surface {
 public:
     static constexpr const char* kTypeName = "GroundCurve";
     static void describe(Describe<GroundCurve>& d);
@@ -38,6 +40,13 @@ public:
     void onCreate() override { rebuild(); }
 
     GroundShape shape() const;
+
+    // The smoothed surface, the line the ground's collider follows.
+    std::optional<float> surfaceAt(float worldX) const override;
+    std::pair<float, float> surfaceSpan() const override;
+
+private:
+    std::vector<Vec2> worldSurface() const;
 };
 
 } // namespace platform

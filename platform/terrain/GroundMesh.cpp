@@ -13,9 +13,9 @@ Vec2 catmullRom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
            0.5f;
 }
 
-// A strip between an upper and a lower line of the same length: vertices 0..n-1 are the upper line,
-// n..2n-1 the lower one, triangles wound counter-clockwise.
-MeshData strip(const std::vector<Vec2>& upper, const std::vector<Vec2>& lower) {
+} // namespace
+
+MeshData stripMesh(const std::vector<Vec2>& upper, const std::vector<Vec2>& lower) {
     MeshData m;
     int n = static_cast<int>(upper.size());
     for (auto& p : upper)
@@ -28,6 +28,8 @@ MeshData strip(const std::vector<Vec2>& upper, const std::vector<Vec2>& lower) {
     }
     return m;
 }
+
+namespace {
 
 std::vector<Vec2> offset(const std::vector<Vec2>& line, float dy) {
     std::vector<Vec2> out;
@@ -73,10 +75,37 @@ GroundMeshes buildGroundMeshes(const GroundShape& shape) {
     for (auto& p : surface)
         floor.push_back({p.x, bottom});
 
-    meshes.body = strip(surface, floor);
-    meshes.stripe = strip(surface, offset(surface, -shape.stripeDepth));
-    meshes.grass = strip(offset(surface, shape.grassHeight), surface);
+    meshes.body = stripMesh(surface, floor);
+    meshes.stripe = stripMesh(surface, offset(surface, -shape.stripeDepth));
+    meshes.grass = stripMesh(offset(surface, shape.grassHeight), surface);
     return meshes;
+}
+
+std::vector<Vec2> smoothLoop(const std::vector<Vec2>& points, float width, int smoothing) {
+    std::vector<Vec2> pts;
+    for (auto& p : points) {
+        if (pts.empty() || (p.x > pts.back().x && p.x < points.front().x + width)) pts.push_back(p);
+    }
+    if (pts.empty() || width <= 0) return {};
+    std::size_t n = pts.size();
+    // The point at index i of the endless line: the period's points shifted by whole tiles.
+    auto at = [&](long i) {
+        long tile =
+            i >= 0 ? i / static_cast<long>(n) : -((-i + static_cast<long>(n) - 1) / static_cast<long>(n));
+        Vec2 p = pts[static_cast<std::size_t>(i - tile * static_cast<long>(n))];
+        return Vec2{p.x + static_cast<float>(tile) * width, p.y};
+    };
+    std::vector<Vec2> out;
+    int steps = std::max(smoothing, 0) + 1;
+    for (long i = 0; i < static_cast<long>(n); ++i) {
+        for (int s = 0; s < steps; ++s) {
+            Vec2 q = catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2),
+                                static_cast<float>(s) / static_cast<float>(steps));
+            if (out.empty() || q.x > out.back().x) out.push_back(q);
+        }
+    }
+    out.push_back(at(static_cast<long>(n)));
+    return out;
 }
 
 } // namespace platform

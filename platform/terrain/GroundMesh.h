@@ -33,4 +33,12 @@ struct GroundMeshes {
 std::vector<Vec2> smoothSurface(const GroundShape& shape);
 GroundMeshes buildGroundMeshes(const GroundShape& shape);
 
+// A strip between an upper and a lower line of the same length: vertices 0..n-1 are the upper line,
+// n..2n-1 the lower one, triangles wound counter-clockwise.
+MeshData stripMesh(const std::vector<Vec2>& upper, const std::vector<Vec2>& lower);
+
+// One tile of a line that repeats every `width` from the first point: the points of one period,
+// smoothed as a loop so that the end meets the next tile's start, from x0 to x0 + width.
+std::vector<Vec2> smoothLoop(const std::vector<Vec2>& points, float width, int smoothing);
+
 } // namespace platform

@@ -96,8 +96,12 @@ TEST(FileFormat, WritingAndReadingBackGivesTheSameTree) {
     auto namer = [&](const SceneObject* t) { return lib.library.nameOf(t); };
     Json written = TreeWriter({const_cast<SceneObject*>(root)}, namer).object(*root);
 
-    const SceneObject* again = lib.library.addFromText("samples/again", written.dump(2));
-    ASSERT_NE(again, nullptr) << describeAll(lib.library.problems()) << written.dump(2);
+    std::string text = TreeWriter::text(written);
+    EXPECT_NE(text.find("\"position\": [1, 2, -3],\n"), std::string::npos) << "vectors on one line:\n"
+                                                                           << text;
+    EXPECT_NE(text.find("\"tint\": \"#FF800040\""), std::string::npos);
+    const SceneObject* again = lib.library.addFromText("samples/again", text);
+    ASSERT_NE(again, nullptr) << describeAll(lib.library.problems()) << text;
     Json rewritten = TreeWriter({const_cast<SceneObject*>(again)}, namer).object(*again);
     EXPECT_EQ(written, rewritten) << written.dump(2) << "\n---\n" << rewritten.dump(2);
     // Written as a person would write it.
@@ -157,7 +161,8 @@ TEST(Templates, PlacementsApplyOverridesAndNest) {
     lib.assets.write("templates/squad.json", R"({
       "name": "Squad",
       "children": [
-        {"template": "figures/test", "name": "Left", "position": [-1, 0]},
+        {"template": "figures/test", "name": "Left", "position": [-1, 0],
+         "overrides": {"spine1/arm": {"components": [{"Menu": {"title": "strap"}}, {"Bone": {"mass": 7}}]}}},
         {"template": "figures/test", "name": "Right", "position": [1, 0], "tag": "Boss",
          "overrides": {
            "spine1": {"name": "torso", "layer": 12, "components": {"Bone": {"mass": 5}}},
@@ -182,6 +187,13 @@ TEST(Templates, PlacementsApplyOverridesAndNest) {
     EXPECT_EQ(left->localPosition(), Vec3(-1, 0, 0));
     EXPECT_EQ(left->find("spine1")->get<Bone>()->mass, 2)
         << "the other placement keeps the template's values";
+    // A list of components in an override adds them after the object's own.
+    const SceneObject* strap = left->find("spine1/arm");
+    ASSERT_EQ(strap->components().size(), 4u);
+    EXPECT_EQ(strap->get<Menu>()->title, "strap");
+    EXPECT_EQ(strap->components()[3]->type().name, "Bone");
+    EXPECT_EQ(static_cast<const Bone&>(*strap->components()[3]).mass, 7);
+    EXPECT_EQ(static_cast<const Bone&>(*strap->components()[3]).next, nullptr);
     EXPECT_EQ(right->tag, "Boss");
     const SceneObject* torso = right->find("torso");
     ASSERT_NE(torso, nullptr) << "renamed by its override";

@@ -151,8 +151,10 @@ TEST_F(GameScene, EveryFigureTemplateIsTwelveBonesWithBelievableLimits) {
         for (auto& hinge : f.get<Enemy>()->hinges) {
             EXPECT_LT(hinge->lowerAngle, hinge->upperAngle) << hinge->object().name;
             EXPECT_LE(hinge->upperAngle - hinge->lowerAngle, 300) << hinge->object().name;
-            EXPECT_LE(hinge->lowerAngle, 0) << hinge->object().name << ": the pose it was made in is allowed";
-            EXPECT_GE(hinge->upperAngle, 0) << hinge->object().name;
+            float made = hinge->measureFromRest ? hinge->object().localRotation() : 0.0f;
+            EXPECT_LE(hinge->lowerAngle, made)
+                << hinge->object().name << ": the pose it was made in is allowed";
+            EXPECT_GE(hinge->upperAngle, made) << hinge->object().name;
         }
         game.scene().destroy(f);
     }

@@ -34,3 +34,14 @@ TEST(GroundMesh, TooFewPointsGiveNoMesh) {
     shape.points = {{0, 0}, {-1, 2}}; // the second point does not advance
     EXPECT_TRUE(buildGroundMeshes(shape).body.vertices.empty());
 }
+
+TEST(GroundMesh, AHillTileEndsWhereTheNextOneBeginsSoTheRepeatHasNoSeam) {
+    std::vector<Vec2> points = {{2, 1}, {6, 3}, {11, 0.5f}, {15, 2}};
+    std::vector<Vec2> tile = smoothLoop(points, 16, 4);
+    ASSERT_GT(tile.size(), points.size());
+    EXPECT_EQ(tile.front(), Vec2(2, 1));
+    EXPECT_EQ(tile.back(), Vec2(18, 1)) << "one width on, at the first point's height";
+    for (std::size_t i = 1; i < tile.size(); ++i)
+        ASSERT_GT(tile[i].x, tile[i - 1].x);
+    EXPECT_TRUE(smoothLoop(points, 0, 4).empty());
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/IgnoreCollisions.h"
 #include "tests/support/ContactProbe.h"
 #include "tests/support/PhysicsSandbox.h"
 
@@ -159,6 +160,25 @@ TEST_F(Colliders, AnIgnoredPairPassesThroughBothWaysUntilItIsCollidingAgain) {
     game.scene().destroy(shelf);
     game.steps(1);
     EXPECT_FALSE(game.world.isIgnoringCollision(a, b));
+}
+
+TEST_F(Colliders, GroupsThatIgnoreEachOtherPassThroughWhileEachGroupStillCollidesWithinItself) {
+    game.ground();
+    SceneObject& shelf = game.box({0, 2}, {4, 0.2f}, BodyType::Static, "Shelf");
+    SceneObject& crate = game.box({0, 3}, {1, 1}, BodyType::Dynamic, "Crate");
+    SceneObject& lid = game.scene().createObject("Lid", &crate); // a collider on a child counts too
+    lid.setLocalPosition({0, 0.6f, 0});
+    lid.add<BoxCollider>().setSize({1, 0.2f});
+    SceneObject& ball = game.ball({0, 5}, 0.3f);
+    SceneObject& loose = game.box({1.6f, 3}, {0.5f, 0.5f}, BodyType::Dynamic, "Loose"); // in no group
+
+    auto& groups = game.scene().createObject("Rules").add<IgnoreCollisions>();
+    groups.groups = {{Ref<SceneObject>(&shelf)}, {Ref<SceneObject>(&crate), Ref<SceneObject>(&ball)}};
+    game.seconds(2.5f);
+    EXPECT_EQ(groups.pairs(), 3) << "the shelf against the crate, its lid and the ball";
+    EXPECT_NEAR(crate.position().y, 0.5f, 0.05f) << "through the shelf onto the ground";
+    EXPECT_GT(ball.position().y, crate.position().y + 0.8f) << "the ball rests on the crate of its own group";
+    EXPECT_NEAR(loose.position().y, 2.35f, 0.05f) << "what is in no group still rests on the shelf";
 }
 
 TEST_F(Colliders, TheCircleQueryFindsEnabledCollidersOnlyEachOnce) {

@@ -53,6 +53,35 @@ TEST(HingeJoint, LimitsHoldAlsoWhenWrittenHighToLow) {
     }
 }
 
+// A bone made in another pose keeps its physical range when its limits are measured from its rest
+// on the parent; measured from where it was made, the same limits move with the pose.
+TEST(HingeJoint, MeasuredFromRestTheRangeStaysWhateverThePoseItWasMadeIn) {
+    struct Case {
+        float madeAt;
+        bool fromRest;
+        float hangsAt; // the bar's world rotation once gravity has swung it onto its lower limit
+    };
+    for (Case c : {Case{0, true, -30}, Case{60, true, -30}, Case{60, false, 30}, Case{0, false, -30}}) {
+        PhysicsSandbox game;
+        SceneObject& post = game.box({0, 0}, {0.2f, 0.2f}, BodyType::Static, "Post");
+        SceneObject& bar = game.scene().createObject("Bar", &post);
+        bar.setLocalRotation(c.madeAt);
+        bar.add<RigidBody>();
+        bar.add<BoxCollider>().setSize({2, 0.2f});
+        bar.get<BoxCollider>()->setOffset({1, 0});
+        auto& hinge = bar.add<HingeJoint>();
+        hinge.connectedBody = post.get<RigidBody>();
+        hinge.useLimits = true;
+        hinge.lowerAngle = -30;
+        hinge.upperAngle = 10;
+        hinge.measureFromRest = c.fromRest;
+        game.seconds(3);
+        EXPECT_NEAR(bar.rotation(), c.hangsAt, 2)
+            << "made at " << c.madeAt << (c.fromRest ? " from rest" : "");
+        EXPECT_NEAR(hinge.jointAngle(), c.fromRest ? c.hangsAt : -30, 2);
+    }
+}
+
 TEST_F(Joints, AHingeWithoutLimitsSwingsFreelyAndItsMotorTurnsIt) {
     HingeJoint& hinge = hingedBar(game);
     float lowest = 0;
