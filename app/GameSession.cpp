@@ -6,7 +6,6 @@
 
 #include "app/AssetFolder.h"
 #include "app/ComponentTypes.h"
-#include "app/Sandbox.h"
 #include "app/Summary.h"
 #include "platform/runtime/PhysicsStage.h"
 #include "platform/store/DataFolder.h"
@@ -129,12 +128,10 @@ bool GameSession::setUpPresentation(std::string& error) {
 void GameSession::setUpScenes() {
     // A scene that cannot be read ends the game with its problems, rather than running half of it.
     engine_.setSceneBuilder([this](platform::Scene& scene, int index) {
-        if (options_.sandbox) {
-            buildSandbox(scene);
-            return true;
-        }
         platform::Problems problems;
-        if (sceneFiles_->build(scene, index, problems)) return true;
+        bool built = options_.sandbox ? sceneFiles_->build(scene, "sandbox", problems)
+                                      : sceneFiles_->build(scene, index, problems);
+        if (built) return true;
         for (auto& p : problems)
             engine_.log().error(p.text());
         failedScene_ = index;
@@ -202,8 +199,9 @@ int GameSession::report(int exitCode) {
 }
 
 int GameSession::sceneFailure() const {
-    std::fprintf(stderr, "ragride: scene %d could not be loaded from %s (see the problems above)\n",
-                 failedScene_, assets_.string().c_str());
+    std::string scene = options_.sandbox ? "the sandbox scene" : "scene " + std::to_string(failedScene_);
+    std::fprintf(stderr, "ragride: %s could not be loaded from %s (see the problems above)\n", scene.c_str(),
+                 assets_.string().c_str());
     return 1;
 }
 

@@ -29,7 +29,7 @@ struct Options {
     std::string summaryPath; // write a JSON summary of the run here
     unsigned seed = 0;
     std::string screenshotPath; // save a PNG of the last frame here
-    bool sandbox = false;       // play the built-in sandbox scene instead of the scene files
+    bool sandbox = false;       // play the sandbox scene file instead of the indexed scenes
     std::string fontPath;       // draw texts in this font instead of DejaVu Sans
     std::string recordPath;     // record the run here
     std::string replayPath;     // play this recording back instead of live input

@@ -2,32 +2,32 @@
 // the sandbox scene, a crowd of sprites, and the user interface's input pass.
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <stdexcept>
 
-#include "app/Sandbox.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
-#include "platform/runtime/Presentation.h"
-#include "tests/support/TestGame.h"
+#include "tests/support/PresentedGame.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace platform;
 
 namespace {
 
-struct Drawn : testing_support::TestGame {
-    std::unique_ptr<Presentation> presentation;
-    Drawn() {
-        PresentationSettings s;
-        s.output = PresentationSettings::Output::Offscreen;
-        std::string error;
-        presentation = Presentation::create(engine, loop, s, error);
+// The shipped game's services, drawn into a frame of the default window size.
+struct Drawn : testing_support::ShippedScene {
+    std::unique_ptr<Presentation> presentation =
+        testing_support::offscreenPresentation(engine, loop, 1280, 720);
+
+    void loadSandbox() {
+        engine.setSceneBuilder([this](Scene& scene, int) { return buildSandbox(scene); });
+        if (!engine.loadSceneNow(0)) throw std::runtime_error(problemText());
     }
     void draw() { presentation->drawNow(); }
 };
 
 void BM_DrawSandbox(benchmark::State& state) {
     Drawn d;
-    ragride::buildSandbox(d.scene());
+    d.loadSandbox();
     d.frames(30);
     for (auto _ : state)
         d.draw();
@@ -56,7 +56,8 @@ BENCHMARK(BM_DrawSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 // The input pass runs every frame, drawn or not: lay out and hit-test the sandbox's interface.
 void BM_InterfaceInput(benchmark::State& state) {
     Drawn d;
-    ragride::buildSandbox(d.scene());
+    d.loadSandbox();
+    d.time().timeScale = 0; // paused, so that no physics step joins the frame
     d.presentation->script().touchDown(1, {1100, 600});
     for (auto _ : state)
         d.frames(1);

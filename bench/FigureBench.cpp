@@ -13,7 +13,7 @@ using namespace testing_support;
 
 namespace {
 
-// The game scene's services and a ground, without the scene file's level.
+// The game scene's holders and a ground, without the scene file's level.
 struct Pile {
     ShippedScene game;
     const SceneObject* figure = nullptr;
@@ -21,10 +21,7 @@ struct Pile {
     Pile() {
         figure = game.templates.find("figures/enemy");
         if (!figure) throw std::runtime_error("no figures/enemy template");
-        auto& holder = game.scene().createObject("GameManager");
-        holder.add<ragride::GameController>();
-        holder.add<ragride::IGameManager>();
-        game.scene().createObject("Effects").add<ragride::EffectManager>();
+        game.addGameHolders();
         game.ground(0, 200);
         game.steps(1);
     }

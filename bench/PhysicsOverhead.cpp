@@ -1,12 +1,15 @@
-// What the engine adds to Box2D's own step. N ragdolls of 12 bones with limited hinges fall onto a
-// static chain-loop ground through the engine: scene objects nested bone in bone, a rigid body,
-// collider, hinge and a contact-reading component on every bone, self-collision switched off pair by
-// pair, fixed-step hooks, pose sync and contact events. Beside it runs a raw Box2D world with the same
-// bodies: copied from the engine's world before its first step (same bodies, shapes, masses and
-// joints, made in the same order, with collision groups standing in for the ignored pairs), so both
-// simulate the very same thing and only the engine's work differs. Each run times the same 250 steps,
-// the fall, the landing and the pile-up, for both. The last line is the ratio for 200 ragdolls without
-// Box2D's continuous-collision pass (see Result).
+// What the engine adds to Box2D's own step. N of the game's stick figures (the shipped enemy
+// template: 12 bones with limited hinges, each bone a scene object nested in its parent with a
+// rigid body and a collider) fall onto a static chain-loop ground through the engine: the figure
+// root assembles each figure as in the game (self-collision switched off pair by pair), a
+// contact-reading component on every bone stands in for the game's bone, and the engine runs its
+// fixed-step hooks, pose sync and contact events. The game's own components and the figure's trigger
+// area are switched off, so that only the engine's work is measured. Beside it runs a raw Box2D world
+// with the same bodies: copied from the engine's world before its first step (same bodies, shapes,
+// masses and joints, made in the same order, with collision groups standing in for the ignored
+// pairs), so both simulate the very same thing and only the engine's work differs. Each run times
+// the same 250 steps, the fall, the landing and the pile-up, for both. The last line is the ratio
+// for 200 figures without Box2D's continuous-collision pass (see Result).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -16,18 +19,16 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/CircleCollider.h"
-#include "platform/physics/HingeJoint.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "game/ragdoll/Body.h"
+#include "game/ragdoll/Enemy.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/internal/WorldCore.h"
-#include "platform/runtime/PhysicsStage.h"
-#include "tests/support/TestGame.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace platform;
 
@@ -37,34 +38,6 @@ constexpr float kStep = 0.02f;
 constexpr int kSteps = 250;
 constexpr int kTurn = 10; // steps per turn when the two worlds take turns
 constexpr int kColumns = 200;
-
-enum class Shape { Capsule, Circle, Box };
-
-struct BonePlan {
-    const char* name;
-    int parent; // -1: the root bone
-    Vec2 center;
-    Shape shape;
-    Vec2 size; // capsule and box: width, height; circle: radius in x
-    Vec2 hinge;
-    float lower, upper;
-};
-
-// A standing stick figure, feet at y = 0.
-const BonePlan kBones[12] = {
-    {"spine1", -1, {0, 1.25f}, Shape::Capsule, {0.3f, 0.7f}, {}, 0, 0},
-    {"head", 0, {0, 1.8f}, Shape::Circle, {0.15f, 0}, {0, 1.62f}, -40, 40},
-    {"arm_l", 0, {-0.22f, 1.3f}, Shape::Capsule, {0.12f, 0.35f}, {-0.22f, 1.47f}, -90, 150},
-    {"forearm_l", 2, {-0.22f, 0.98f}, Shape::Capsule, {0.1f, 0.33f}, {-0.22f, 1.13f}, 0, 140},
-    {"arm_r", 0, {0.22f, 1.3f}, Shape::Capsule, {0.12f, 0.35f}, {0.22f, 1.47f}, -150, 90},
-    {"forearm_r", 4, {0.22f, 0.98f}, Shape::Capsule, {0.1f, 0.33f}, {0.22f, 1.13f}, -140, 0},
-    {"leg_l", 0, {-0.08f, 0.72f}, Shape::Capsule, {0.14f, 0.42f}, {-0.08f, 0.92f}, -90, 30},
-    {"shin_l", 6, {-0.08f, 0.3f}, Shape::Capsule, {0.12f, 0.4f}, {-0.08f, 0.5f}, -120, 0},
-    {"foot_l", 7, {-0.02f, 0.04f}, Shape::Box, {0.22f, 0.08f}, {-0.08f, 0.08f}, -30, 30},
-    {"leg_r", 0, {0.08f, 0.72f}, Shape::Capsule, {0.14f, 0.42f}, {0.08f, 0.92f}, -30, 90},
-    {"shin_r", 9, {0.08f, 0.3f}, Shape::Capsule, {0.12f, 0.4f}, {0.08f, 0.5f}, 0, 120},
-    {"foot_r", 10, {0.02f, 0.04f}, Shape::Box, {0.22f, 0.08f}, {0.08f, 0.08f}, -30, 30},
-};
 
 // Where figure i starts, and the nudge that makes it topple rather than land on its feet.
 Vec2 figureOrigin(int i) {
@@ -108,68 +81,38 @@ public:
     void onCollisionEnd(const Collision&) override { --touching; }
 };
 
-struct EngineCrowd : testing_support::TestGame {
-    PhysicsWorld world;
+struct EngineCrowd : testing_support::ShippedScene {
     std::map<const b2Body*, int> figureOfBody;
 
     EngineCrowd(int figures, bool continuous) {
-        attachPhysics(engine, loop, world);
         world.setContinuousCollision(continuous);
+        const SceneObject* figure = templates.find("figures/enemy");
+        if (!figure) throw std::runtime_error(describeAll(templates.problems()));
         auto& ground = scene().createObject("Ground");
         ground.add<PolygonCollider>().setPaths({groundOutline()});
         for (int i = 0; i < figures; ++i)
-            addFigure(i);
+            addFigure(*figure, i);
         scene().runSetUps();
     }
-    ~EngineCrowd() { engine.shutdown(); }
 
-    // Built outside the scene and adopted in one go, as a level file loads a figure.
-    void addFigure(int index) {
-        Vec2 origin = figureOrigin(index);
-        auto root = std::make_unique<SceneObject>("Figure");
-        root->setPosition({origin, 0});
-        SceneObject* bones[12];
-        for (int b = 0; b < 12; ++b) {
-            const BonePlan& plan = kBones[b];
-            SceneObject& parent = plan.parent < 0 ? *root : *bones[plan.parent];
-            SceneObject& bone = parent.createChild(plan.name);
-            // Bones are upright and unscaled, so a local offset is a world offset.
-            Vec2 parentCenter = plan.parent < 0 ? Vec2{} : kBones[plan.parent].center;
-            bone.setLocalPosition({plan.center - parentCenter, 0});
-            bones[b] = &bone;
-            bone.add<RigidBody>().useAutoMass = true;
-            switch (plan.shape) {
-            case Shape::Capsule:
-                bone.add<CapsuleCollider>().size = plan.size;
-                break;
-            case Shape::Circle:
-                bone.add<CircleCollider>().radius = plan.size.x;
-                break;
-            case Shape::Box:
-                bone.add<BoxCollider>().size = plan.size;
-                break;
-            }
-            if (plan.parent >= 0) {
-                auto& hinge = bone.add<HingeJoint>();
-                hinge.anchor = plan.hinge - plan.center;
-                hinge.useLimits = true;
-                hinge.lowerAngle = plan.lower;
-                hinge.upperAngle = plan.upper;
-                hinge.connectedBody = bones[plan.parent]->get<RigidBody>();
-            }
-            bone.add<BoneProbe>();
+    // Copied and adopted in one go, as a level file places a figure; limp from the start.
+    void addFigure(const SceneObject& figure, int index) {
+        auto copy = figure.clone();
+        copy->setPosition({figureOrigin(index), 0});
+        auto* root = copy->get<ragride::Enemy>();
+        root->sedan = true;
+        root->setEnabled(false);
+        for (auto* trigger : copy->getAll<Collider>())
+            trigger->setEnabled(false);
+        for (auto* bone : copy->componentsInChildren<ragride::Body>()) {
+            bone->setEnabled(false);
+            bone->object().add<BoneProbe>();
         }
-        SceneObject& figure = scene().adopt(std::move(root));
-        // As the game's figures do: no collisions among one figure's own colliders.
-        auto colliders = figure.componentsInChildren<Collider>();
-        for (std::size_t a = 0; a < colliders.size(); ++a)
-            for (std::size_t b = a + 1; b < colliders.size(); ++b)
-                world.ignoreCollision(*colliders[a], *colliders[b]);
-        for (int b = 0; b < 12; ++b) {
-            auto* body = bones[b]->get<RigidBody>();
+        SceneObject& placed = scene().adopt(std::move(copy));
+        for (auto* body : placed.componentsInChildren<RigidBody>()) {
             figureOfBody[body->state()->body] = index;
             body->setVelocity(figurePush(index));
-            if (b == 0) body->setAngularVelocity(figureSpin(index));
+            if (body->object().name == "spine1") body->setAngularVelocity(figureSpin(index));
         }
     }
 
@@ -228,6 +171,10 @@ struct RawCrowd {
                 if (it != group.end()) fd.filter.groupIndex = static_cast<int16>(-(it->second + 1));
                 copy->CreateFixture(&fd);
             }
+            // The engine sets a body's mass where the figure gives one, whatever its shapes weigh.
+            b2MassData mass;
+            b->GetMassData(&mass);
+            copy->SetMassData(&mass);
             // After the shapes: Box2D adjusts the velocity of a spinning body whose centre moves.
             copy->SetLinearVelocity(b->GetLinearVelocity());
             copy->SetAngularVelocity(b->GetAngularVelocity());

@@ -3,18 +3,13 @@
 // second, so a digest of a level full of figures must stay well inside one frame's time.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 
-#include "platform/data/TemplateLibrary.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/replay/InputPlayback.h"
 #include "platform/replay/RunFileWriter.h"
 #include "platform/replay/StateDigest.h"
 #include "platform/replay/StateDump.h"
-#include "platform/runtime/EngineTypes.h"
-#include "platform/runtime/PhysicsStage.h"
-#include "tests/support/TestGame.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace platform;
 
@@ -69,21 +64,14 @@ void PlayBackWindowFrame(benchmark::State& state) {
 }
 BENCHMARK(PlayBackWindowFrame);
 
-// A level's worth of figures: 12 bones each, with bodies, colliders and hinges.
+// A level's worth of the game's figures: 12 bones each, with bodies, colliders, hinges, sprites and
+// the game's components.
 template <bool Dump>
 void Level(benchmark::State& state) {
-    std::ifstream in(RAGRIDE_BENCH_DATA "/ragdoll12.json");
-    std::stringstream figureText;
-    figureText << in.rdbuf();
-    ComponentRegistry registry;
-    registerEngineTypes(registry);
-    TemplateLibrary library(registry, "/nonexistent");
-    const SceneObject* figure = library.addFromText("figures/ragdoll12", figureText.str());
-    if (!figure) throw std::runtime_error(describeAll(library.problems()));
-
-    PhysicsWorld world;
-    testing_support::TestGame game;
-    attachPhysics(game.engine, game.loop, world);
+    testing_support::ShippedScene game;
+    game.addGameHolders();
+    const SceneObject* figure = game.templates.find("figures/enemy");
+    if (!figure) throw std::runtime_error(describeAll(game.templates.problems()));
     for (int i = 0; i < state.range(0); ++i)
         game.scene().instantiate(*figure, {static_cast<float>(i) * 2, 0, 0});
     game.frames(1);
@@ -95,7 +83,6 @@ void Level(benchmark::State& state) {
         }
     }
     state.counters["objects"] = static_cast<double>(game.scene().allObjects().size());
-    game.engine.shutdown();
 }
 
 // Once a second in a recording, and once per check in a replay.

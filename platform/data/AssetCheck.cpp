@@ -25,6 +25,11 @@ AssetReport checkAssets(const ComponentRegistry& registry, const std::filesystem
     report.scenes = scenes.names(found).size();
     for (std::size_t i = 0; i < report.scenes; ++i)
         scenes.check(static_cast<int>(i), found);
+    // Scenes built by name, such as the sandbox.
+    for (const std::string& name : scenes.unlisted()) {
+        scenes.check(name, found);
+        ++report.scenes;
+    }
     // Every template, used or not: a level may be placed only from code.
     report.templates = templates.available().size();
     templates.loadAll();

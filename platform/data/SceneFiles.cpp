@@ -1,5 +1,7 @@
 #include "platform/data/SceneFiles.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/data/TreeReader.h"
@@ -80,10 +82,16 @@ std::vector<std::unique_ptr<SceneObject>> SceneFiles::read(int index, Problems& 
         return {};
     }
     const std::string& name = list[static_cast<std::size_t>(index)];
-    if (name.empty()) {
-        problems.insert(problems.end(), found.begin(), found.end());
-        return {};
-    }
+    problems.insert(problems.end(), found.begin(), found.end());
+    if (name.empty()) return {};
+    auto objects = read(name, problems);
+    // A scene whose index entry has a problem is not built either.
+    if (!found.empty()) objects.clear();
+    return objects;
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneFiles::read(const std::string& name, Problems& problems) {
+    Problems found;
     const JsonDocument* doc = document(name, found);
     std::vector<std::unique_ptr<SceneObject>> objects;
     if (doc) {
@@ -109,16 +117,45 @@ std::vector<std::unique_ptr<SceneObject>> SceneFiles::read(int index, Problems& 
     return objects;
 }
 
-bool SceneFiles::build(Scene& scene, int index, Problems& problems) {
-    std::size_t before = problems.size();
-    auto objects = read(index, problems);
-    if (problems.size() != before) return false;
+bool SceneFiles::adoptInto(Scene& scene, std::vector<std::unique_ptr<SceneObject>> objects, bool failed) {
+    if (failed) return false;
     scene.adoptAll(std::move(objects));
     return true;
 }
 
+bool SceneFiles::build(Scene& scene, int index, Problems& problems) {
+    std::size_t before = problems.size();
+    auto objects = read(index, problems);
+    return adoptInto(scene, std::move(objects), problems.size() != before);
+}
+
+bool SceneFiles::build(Scene& scene, const std::string& name, Problems& problems) {
+    std::size_t before = problems.size();
+    auto objects = read(name, problems);
+    return adoptInto(scene, std::move(objects), problems.size() != before);
+}
+
 void SceneFiles::check(int index, Problems& problems) {
     read(index, problems);
+}
+
+void SceneFiles::check(const std::string& name, Problems& problems) {
+    read(name, problems);
+}
+
+std::vector<std::string> SceneFiles::unlisted() {
+    Problems ignored;
+    const auto& listed = names(ignored);
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(folder_ / "scenes", ec)) {
+        const fs::path& file = entry.path();
+        std::string name = file.stem().string();
+        if (file.extension() != ".json" || file.filename() == "index.json") continue;
+        if (std::find(listed.begin(), listed.end(), name) == listed.end()) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace platform

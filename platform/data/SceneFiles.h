@@ -1,7 +1,7 @@
 // The scenes of the game as files: scenes/index.json lists them by build index
 // ({"scenes": ["launch", "menu", "game"]}) and each scenes/<name>.json holds the top-level objects
 // ({"objects": [...]}). A scene is built only when its file has no problem, so the game never runs
-// a half-read scene.
+// a half-read scene. A scene file the index does not list (the sandbox) is built by its name.
 #pragma once
 
 #include <filesystem>
@@ -31,12 +31,19 @@ public:
     // together; their creation hooks run once all of them are there. Otherwise appends the problems
     // and leaves `scene` as it was.
     bool build(Scene& scene, int index, Problems& problems);
+    // The same for the file scenes/<name>.json, listed in the index or not.
+    bool build(Scene& scene, const std::string& name, Problems& problems);
     // Reads the scene file without building anything, for checking.
     void check(int index, Problems& problems);
+    void check(const std::string& name, Problems& problems);
+    // The names of the scene files in scenes/ that the index does not list, in name order.
+    std::vector<std::string> unlisted();
 
 private:
     // Reads the objects; empty with problems appended when the file has any.
     std::vector<std::unique_ptr<SceneObject>> read(int index, Problems& problems);
+    std::vector<std::unique_ptr<SceneObject>> read(const std::string& name, Problems& problems);
+    bool adoptInto(Scene& scene, std::vector<std::unique_ptr<SceneObject>> objects, bool failed);
     const JsonDocument* document(const std::string& name, Problems& problems);
 
     const ComponentRegistry& registry_;

@@ -40,7 +40,7 @@ void breakCopy(const TempAssets& copy, const std::string& file, const std::strin
 TEST(AssetCheck, TheShippedAssetsHaveNoProblems) {
     Outcome r = ragride("--check-assets --assets " + kShipped.string());
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("3 scenes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("4 scenes"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("no problems"), std::string::npos) << r.out;
     // Found without --assets too, from where the executable is.
     EXPECT_EQ(ragride("--check-assets").exitCode, 0);
@@ -65,6 +65,7 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
     breakCopy(copy, "templates/ui/hud.json", R"({"UiCanvas": {}})", R"({"UiCanvass": {}})");
     breakCopy(copy, "scenes/game.json", R"("levels": ["levels/level0")", R"("levels": ["levels/nowhere")");
     breakCopy(copy, "templates/props/tnt.json", R"("name": "TNT",)", R"("name": "TNT")");
+    breakCopy(copy, "scenes/sandbox.json", R"("halfHeight": 9)", R"("halfHeight": "nine")");
 
     Outcome r = ragride("--check-assets --assets " + copy.path().string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
@@ -77,6 +78,7 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
              ": /Level: LevelManager.levels[0]: there is no template \"levels/nowhere\"",
              "templates/props/tnt.json:3:14: bad JSON",
              "/Level/tnt: template: the template \"props/tnt\" has problems",
+             "scenes/sandbox.json:7:", // a scene the index does not list is checked too
              "problems\n",
          }) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << "wanted: " << expected << "\n" << r.out;
@@ -95,6 +97,13 @@ TEST(AssetCheck, AGameRunWithABrokenSceneExitsWithItsProblems) {
     EXPECT_NE(start.out.find("Camera.halfHeight: expected a number, got \"seventeen\""), std::string::npos)
         << start.out;
     EXPECT_NE(start.out.find("ragride: scene 2 could not be loaded"), std::string::npos) << start.out;
+
+    breakCopy(copy, "scenes/sandbox.json", R"("halfHeight": 9)", R"("halfHeight": "nine")");
+    Outcome sandbox = ragride("--headless --frames 5 --sandbox --prefs " + prefs.string() + " --assets " +
+                              copy.path().string());
+    EXPECT_EQ(sandbox.exitCode, 1) << sandbox.out;
+    EXPECT_NE(sandbox.out.find("ragride: the sandbox scene could not be loaded"), std::string::npos)
+        << sandbox.out;
 
     Outcome fine = ragride("--headless --frames 5 --scene 0 --prefs " + prefs.string() + " --assets " +
                            copy.path().string());

@@ -2,6 +2,7 @@
 // use them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 

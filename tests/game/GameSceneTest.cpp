@@ -2,8 +2,11 @@
 // thrown into them score.
 #include <gtest/gtest.h>
 
+#include "game/ragdoll/Body.h"
+#include "game/ragdoll/Enemy.h"
 #include "game/ragdoll/Enemy_run.h"
 #include "game/ragdoll/PyramideStick.h"
+#include "game/scoring/IGameManager.h"
 #include "tests/support/ShippedScene.h"
 
 using namespace platform;
@@ -158,6 +161,22 @@ TEST_F(GameScene, EveryFigureTemplateIsTwelveBonesWithBelievableLimits) {
         }
         game.scene().destroy(f);
     }
+}
+
+// The sandbox scene (`--sandbox`): its limp figure tumbles down onto the ground, and its controls
+// are there to press.
+TEST(Sandbox, TheTumblingFigureLandsOnTheGround) {
+    ShippedScene game;
+    game.engine.setSceneBuilder([&](Scene& scene, int) { return game.buildSandbox(scene); });
+    ASSERT_TRUE(game.engine.loadSceneNow(0)) << game.problemText();
+    SceneObject* spine = game.scene().findByPath("Tumbler/spine1");
+    ASSERT_NE(spine, nullptr);
+    float startY = spine->position().y;
+    game.seconds(3);
+    EXPECT_LT(spine->position().y, startY - 5) << "it fell";
+    EXPECT_GT(spine->position().y, -1) << "and lies on the ground rather than under it";
+    for (const char* button : {"Canvas/Brake", "Canvas/Turn", "Canvas/Jump", "Canvas/Boom"})
+        EXPECT_NE(game.scene().findByPath(button), nullptr) << button;
 }
 
 } // namespace

@@ -5,11 +5,10 @@
 #include "platform/replay/StateDigest.h"
 #include "platform/runtime/Replay.h"
 #include "platform/runtime/RunRecorder.h"
-#include "tests/support/ShippedGame.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace platform;
-using testing_support::RunRig;
-using testing_support::ShippedGame;
+using testing_support::ShippedRun;
 
 namespace {
 
@@ -42,9 +41,7 @@ TEST_P(GameSceneReplay, RepeatsFrameForFrame) {
     std::string text;
     std::vector<std::string> digests, dumps;
     {
-        ShippedGame game;
-        RunRig rig(31);
-        game.attach(rig);
+        ShippedRun rig(31);
         RunRecorder::Settings settings;
         settings.scene = sceneIndex;
         settings.seed = 31;
@@ -53,7 +50,7 @@ TEST_P(GameSceneReplay, RepeatsFrameForFrame) {
         std::string error;
         auto recorder = RunRecorder::start(rig.engine, *rig.presentation, rig.prefs, settings, error);
         ASSERT_TRUE(recorder) << error;
-        rig.start(sceneIndex);
+        ASSERT_TRUE(rig.start(sceneIndex)) << rig.problemText();
         for (int f = 1; f <= kFrames; ++f) {
             play(rig.script(), f);
             rig.frame(windowFrameTime(f));
@@ -68,12 +65,10 @@ TEST_P(GameSceneReplay, RepeatsFrameForFrame) {
     RunFileResult read = parseRunFile(text, "game.rec");
     ASSERT_TRUE(read.file) << read.error;
     ASSERT_EQ(checkReplayable(*read.file, "game.rec"), "");
-    ShippedGame game;
-    RunRig rig(*read.file->seed);
-    game.attach(rig);
+    ShippedRun rig(*read.file->seed);
     Replay::fillStore(rig.prefs, *read.file);
     Replay replay(rig.engine, *rig.presentation, rig.prefs, *read.file);
-    rig.start(*read.file->scene);
+    ASSERT_TRUE(rig.start(*read.file->scene)) << rig.problemText();
     for (std::size_t f = 0; !replay.finished(); ++f) {
         rig.frame(replay.nextFrameTime(1.0f / 60.0f));
         replay.afterFrame();

@@ -1,6 +1,7 @@
 // A recorded run played back repeats exactly, frame for frame, and a replay that does not says so.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/runtime/Replay.h"

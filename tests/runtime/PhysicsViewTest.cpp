@@ -1,7 +1,6 @@
 // Bodies on screen: drawn between physics steps, and the physics debug view.
 #include <gtest/gtest.h>
 
-#include "app/Sandbox.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -88,21 +87,6 @@ TEST(PhysicsView, TheDebugViewDrawsTheCollidersWhenShown) {
     EXPECT_EQ(bright(game.draw()), 0);
     game.renderer().showDebug = true;
     EXPECT_GT(bright(game.draw()), 200);
-}
-
-TEST(PhysicsView, TheSandboxFigureFallsOntoTheGround) {
-    PhysicsOnScreen game;
-    game.engine.setSceneBuilder([](Scene& s, int) {
-        ragride::buildSandbox(s);
-        return true;
-    });
-    game.engine.loadSceneNow(0);
-    SceneObject* spine = game.scene().findByName("spine1");
-    ASSERT_NE(spine, nullptr);
-    float startY = spine->position().y;
-    game.frames(150);
-    EXPECT_LT(spine->position().y, startY - 5) << "it fell";
-    EXPECT_GT(spine->position().y, 0) << "and lies on the ground rather than under it";
 }
 
 } // namespace

@@ -1,25 +1,16 @@
-// A headless engine with sound: the real mixer, a clip library and the silent output, pumped once
-// per frame as the app does in a headless run.
+// A headless engine with sound: the real mixer and an empty clip library for the test's own clips,
+// mixed into the silent output once per frame.
 #pragma once
 
-#include "platform/audio/AudioClipLibrary.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioOutput.h"
+#include "tests/support/SilentSound.h"
 #include "tests/support/TestGame.h"
 
 namespace testing_support {
 
-struct AudioGame : TestGame {
-    platform::AudioMixer mixer;
-    platform::AudioClipLibrary clips;
-    platform::SilentAudioOutput output{mixer};
-
-    explicit AudioGame(platform::AudioMixer::Config config = {}) : mixer(config) {
-        engine.provide(mixer);
-        engine.provide(clips);
-        loop.stages().afterFrame = [this] { output.pump(engine.time().realFrameTime); };
+struct AudioGame : TestGame, SilentSound {
+    explicit AudioGame(platform::AudioMixer::Config config = {}) : SilentSound(config, false) {
+        attachSound(engine, loop);
     }
-    // The scene's sources stop their voices as they end, so the mixer must outlive them.
     ~AudioGame() { engine.shutdown(); }
 };
 

@@ -2,8 +2,6 @@
 // and a renderer drawing into an off-screen surface whose pixels tests can read.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,31 +15,20 @@ struct Pixels {
     int width = 0, height = 0;
     std::vector<std::uint32_t> argb;
 
-    platform::Color at(int x, int y) const {
-        std::uint32_t p =
-            argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-        return {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f,
-                ((p >> 24) & 0xFF) / 255.0f};
-    }
+    platform::Color at(int x, int y) const;
     // How far a pixel is from a colour: the largest channel difference, alpha left out.
-    float distance(int x, int y, platform::Color c) const {
-        platform::Color p = at(x, y);
-        return std::max({std::abs(p.r - c.r), std::abs(p.g - c.g), std::abs(p.b - c.b)});
-    }
+    float distance(int x, int y, platform::Color c) const;
 };
+
+// A presentation drawing `engine`'s scenes into an off-screen surface of that size; throws when it
+// cannot start.
+std::unique_ptr<platform::Presentation>
+offscreenPresentation(platform::Engine& engine, platform::FrameLoop& loop, int width, int height);
 
 struct PresentedGame : TestGame {
     std::unique_ptr<platform::Presentation> presentation;
 
-    explicit PresentedGame(int width = 640, int height = 360) {
-        platform::PresentationSettings settings;
-        settings.output = platform::PresentationSettings::Output::Offscreen;
-        settings.offscreenWidth = width;
-        settings.offscreenHeight = height;
-        std::string error;
-        presentation = platform::Presentation::create(engine, loop, settings, error);
-        if (!presentation) ADD_FAILURE() << error;
-    }
+    explicit PresentedGame(int width = 640, int height = 360);
 
     platform::ScriptedInput& script() { return presentation->script(); }
     platform::Input& input() { return presentation->input(); }
@@ -49,15 +36,7 @@ struct PresentedGame : TestGame {
     platform::Renderer& renderer() { return *presentation->renderer(); }
 
     // Draws the scene as it is now and returns the frame.
-    Pixels draw() {
-        renderer().draw(scene(), time().interpolation());
-        Pixels p;
-        p.width = renderer().canvas().width();
-        p.height = renderer().canvas().height();
-        p.argb = renderer().canvas().readPixels();
-        renderer().present();
-        return p;
-    }
+    Pixels draw();
 };
 
 } // namespace testing_support

@@ -3,15 +3,13 @@
 // a store in memory. Build the same scene in two rigs and compare them frame by frame.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/replay/StateDump.h"
-#include "platform/runtime/PhysicsStage.h"
+#include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Presentation.h"
 #include "platform/store/PreferencesStore.h"
 
@@ -26,27 +24,17 @@ struct RunRig {
     std::unique_ptr<platform::Presentation> presentation;
     std::function<void(platform::Scene&)> build;
 
-    explicit RunRig(std::uint32_t seed = 7) : engine(seed) {
-        platform::attachPhysics(engine, loop, world);
-        engine.provide(prefs);
-        std::string error;
-        presentation = platform::Presentation::create(engine, loop, {}, error);
-        if (!presentation) ADD_FAILURE() << error;
-        engine.setSceneBuilder([this](platform::Scene& scene, int) {
-            if (build) build(scene);
-            return true;
-        });
-    }
-    ~RunRig() {
-        presentation.reset();
-        engine.shutdown();
-    }
+    explicit RunRig(std::uint32_t seed = 7);
+    ~RunRig() { stop(); }
 
     platform::ScriptedInput& script() { return presentation->script(); }
     platform::Input& input() { return presentation->input(); }
-    void start(int scene = 0) { engine.loadSceneNow(scene); }
+    bool start(int scene = 0) { return engine.loadSceneNow(scene); }
     void frame(float frameTime = 1.0f / 60.0f) { loop.runFrame(frameTime); }
-    std::string dump() { return platform::dumpState(engine, &prefs).dump(); }
+    std::string dump();
+    // Ends the scene and the presentation; what derives from the rig calls it before its own
+    // members go.
+    void stop();
 };
 
 } // namespace testing_support

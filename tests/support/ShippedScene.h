@@ -1,65 +1,42 @@
-// The game as it ships, headless: the real scene and template files from the assets folder, read by
-// the scene-file reader with every component type registered, over physics, sound and a fresh
-// in-memory store.
+// The game as it ships, headless: the real scene and template files from the assets folder over
+// physics, sound and a fresh in-memory store, stepped by the test (ShippedScene) or run with the
+// executable's input and recording pieces (ShippedRun).
 #pragma once
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "game/GameTypes.h"
-#include "platform/audio/AudioClipLibrary.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioOutput.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/SceneFiles.h"
-#include "platform/data/TemplateLibrary.h"
-#include "platform/runtime/EngineTypes.h"
 #include "platform/store/PreferencesStore.h"
 #include "tests/support/PhysicsSandbox.h"
-#include "tests/support/RagdollGame.h"
+#include "tests/support/RunRig.h"
+#include "tests/support/ShippedFiles.h"
+#include "tests/support/SilentSound.h"
 
 namespace testing_support {
 
-struct ShippedScene : PhysicsSandbox {
-    static std::filesystem::path assetsFolder() {
-        return std::filesystem::path(RAGRIDE_SOURCE_DIR) / "assets";
-    }
-
+struct ShippedScene : PhysicsSandbox, SilentSound, ShippedFiles {
     platform::PreferencesStore prefs{":memory:", engine.log()};
-    platform::AudioMixer mixer;
-    platform::AudioClipLibrary clips;
-    platform::SilentAudioOutput output{mixer};
-    platform::ComponentRegistry registry;
-    platform::TemplateLibrary templates{registry, assetsFolder() / "templates", "templates/", &engine.log()};
-    platform::SceneFiles files{registry, templates, assetsFolder()};
-    platform::Problems problems;
 
-    ShippedScene() {
+    ShippedScene() : ShippedFiles(&engine.log()) {
         engine.provide(prefs);
-        engine.provide(mixer);
-        engine.provide(clips);
-        engine.provide(templates);
-        for (auto& clip : RagdollGame::synthesisedClips(mixer.sampleRate()))
-            clips.add(clip);
-        loop.stages().afterFrame = [this] { output.pump(engine.time().realFrameTime); };
-        platform::registerEngineTypes(registry);
-        registry.add(ragride::gameComponentTypes(), "game");
-        engine.setSceneBuilder(
-            [this](platform::Scene& scene, int index) { return files.build(scene, index, problems); });
+        attachSound(engine, loop);
+        attachFiles(engine);
     }
-    // The scene's sources stop their voices as they end, so the mixer must outlive them.
     ~ShippedScene() { engine.shutdown(); }
 
     int count(const std::string& name) { return liveObjects(scene(), name); }
 
-    // Every problem found while reading, one to a line.
-    std::string problemText() const {
-        std::string all;
-        for (auto& p : problems)
-            all += p.text() + "\n";
-        return all;
+    // The holders the game scene's components look up (the level-run manager with its score bank,
+    // the effect templates, the sounds), without the scene file's level: for placing the shipped
+    // figures by hand. Made first, they are found first.
+    void addGameHolders();
+};
+
+struct ShippedRun : RunRig, SilentSound, ShippedFiles {
+    explicit ShippedRun(std::uint32_t seed) : RunRig(seed), ShippedFiles(&engine.log()) {
+        attachSound(engine, loop);
+        attachFiles(engine);
     }
+    ~ShippedRun() { stop(); }
 };
 
 } // namespace testing_support

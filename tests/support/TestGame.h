@@ -1,5 +1,8 @@
-// A headless engine for tests: the real frame loop at a fixed frame time.
+// A headless engine for tests and benchmarks: the real frame loop at a fixed frame time.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/runtime/FrameLoop.h"
@@ -28,5 +31,8 @@ struct TestGame {
 
     std::function<void(platform::Scene&, int)> build;
 };
+
+// Objects of that name (effect copies are named after their templates) in the scene and not ending.
+int liveObjects(const platform::Scene& scene, const std::string& name);
 
 } // namespace testing_support
