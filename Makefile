@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # With a display the game opens its window; without one it plays itself headless and prints a summary.
 HEADLESS_RUN_FLAGS ?= --headless --scene 2 --autopilot
-WINDOW_RUN_FLAGS ?= --scene 2
+WINDOW_RUN_FLAGS ?= --scene 0
 
 .PHONY: all deps configure build run test bench format clean
 

@@ -4,6 +4,7 @@
 
 #include "app/AssetFolder.h"
 #include "app/ComponentTypes.h"
+#include "app/LanguageCheck.h"
 #include "platform/data/AssetCheck.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/TypeListing.h"
@@ -15,6 +16,10 @@ int checkAssetsCommand(const Options& options) {
     registerAllTypes(registry);
     std::filesystem::path folder = findAssetFolder(options.assetsDir);
     platform::AssetReport report = platform::checkAssets(registry, folder);
+    if (report.scenes > 0) {
+        platform::Problems words = checkLanguage(folder);
+        report.problems.insert(report.problems.end(), words.begin(), words.end());
+    }
     for (auto& p : report.problems)
         std::printf("%s\n", p.text().c_str());
     std::size_t n = report.problems.size();

@@ -101,6 +101,9 @@ void GameSession::setUpWorld() {
                                                              &engine_.log());
     sceneFiles_ = std::make_unique<platform::SceneFiles>(registry_, *templates_, assets_);
     engine_.provide(*templates_);
+    engine_.provide(*sceneFiles_);
+    texts_ = std::make_unique<platform::TextAssets>(assets_);
+    engine_.provide(*texts_);
 
     sounds_.addSynthesised(mixer_.sampleRate());
     if (std::error_code ec; std::filesystem::is_directory(assets_ / "sounds", ec))

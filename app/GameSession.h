@@ -19,6 +19,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneFiles.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/data/TextAssets.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/PhysicsView.h"
@@ -63,6 +64,7 @@ private:
     platform::ComponentRegistry registry_;
     std::unique_ptr<platform::TemplateLibrary> templates_;
     std::unique_ptr<platform::SceneFiles> sceneFiles_;
+    std::unique_ptr<platform::TextAssets> texts_;
     std::unique_ptr<platform::AudioOutput> audio_;
     platform::FrameLoop loop_{engine_};
     std::unique_ptr<platform::Presentation> presentation_;

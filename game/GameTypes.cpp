@@ -16,6 +16,7 @@ std::vector<const platform::TypeInfo*> gameComponentTypes() {
     append(vehiclesComponentTypes());
     append(hazardsComponentTypes());
     append(groundComponentTypes());
+    append(uiComponentTypes());
     return types;
 }
 

@@ -20,5 +20,6 @@ std::vector<const platform::TypeInfo*> cameraComponentTypes();
 std::vector<const platform::TypeInfo*> vehiclesComponentTypes();
 std::vector<const platform::TypeInfo*> hazardsComponentTypes();
 std::vector<const platform::TypeInfo*> groundComponentTypes();
+std::vector<const platform::TypeInfo*> uiComponentTypes();
 
 } // namespace ragride

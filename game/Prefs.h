@@ -21,6 +21,9 @@ inline constexpr const char* openIcon = "open_icon";
 inline constexpr const char* helper = "helper";
 inline constexpr const char* language = "SLanguageL";
 inline constexpr const char* consentValue = "consentValue";
+// The language the player picked on the settings screen ("RU" or "EN"); absent until then, and the
+// system's language is used.
+inline constexpr const char* playerLanguage = "playerLanguage";
 } // namespace ragride::keys
 
 namespace ragride {

@@ -32,6 +32,8 @@ void LevelManager::AddLevel(int _count) {
                    std::to_string(index));
     }
     _level = &scene().instantiate(*levels[static_cast<std::size_t>(index)], {0, 0, 0});
+    // The run is level `index`'s: the bones weigh their points by it and the summary reports it.
+    curLevel = index;
     prefs(*this).setInt(keys::curLevel, index);
 }
 

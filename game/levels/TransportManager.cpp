@@ -23,7 +23,7 @@ void TransportManager::onCreate() {
 void TransportManager::AddCar(int count) {
     // The pose is reset before the new vehicle's pose selector reads it.
     prefs(*this).setInt(keys::curPose, 0);
-    if (int built = build(count); built >= 0) curPlayer = built;
+    build(count);
 }
 
 void TransportManager::AddCarPose(int count) {
@@ -47,6 +47,7 @@ int TransportManager::build(int count) {
                    std::to_string(index));
     }
     curCar = &scene().instantiate(*transport[static_cast<std::size_t>(index)], {0, 0, 0});
+    curPlayer = index;
     prefs(*this).setInt(keys::curPlayer, index);
     return index;
 }

@@ -1,20 +1,33 @@
 #include "game/menus/GameMenu.h"
 
+#include "game/Prefs.h"
+#include "game/SceneIndex.h"
+#include "game/levels/LevelManager.h"
 #include "game/scoring/GameController.h"
 #include "platform/core/Engine.h"
 
 namespace ragride {
 
 namespace {
-constexpr int kMenuScene = 1;
-constexpr int kGameScene = 2;
+
+// The number of the level after the one built, or -1 when it is the last (or there is no level).
+int nextLevelIndex(const platform::Scene& scene) {
+    auto* levels = scene.findFirst<LevelManager>();
+    if (!levels) return -1;
+    int next = levels->curLevel + 1;
+    if (next < 1 || static_cast<std::size_t>(next) >= levels->levels.size()) return -1;
+    return levels->levels[static_cast<std::size_t>(next)] ? next : -1;
+}
+
 } // namespace
 
 void GameMenu::describe(platform::Describe<GameMenu>& d) {
     d.field("_sfxClick", &GameMenu::_sfxClick)
         .field("_audio", &GameMenu::_audio)
         .operation("BackMenu", &GameMenu::BackMenu)
+        .field("_btnNext", &GameMenu::_btnNext)
         .operation("RestartGame", &GameMenu::RestartGame)
+        .operation("NextLevel", &GameMenu::NextLevel)
         .operation("ResumeGame", &GameMenu::ResumeGame)
         .operation("PlayClickSound", &GameMenu::PlayClickSound)
         .operation("ExitGame", &GameMenu::ExitGame);
@@ -22,14 +35,22 @@ void GameMenu::describe(platform::Describe<GameMenu>& d) {
 
 void GameMenu::onSetUp() {
     _audio = get<platform::AudioSource>();
+    if (_btnNext && nextLevelIndex(scene()) < 0) _btnNext->setActive(false);
 }
 
 void GameMenu::BackMenu() {
-    engine().loadScene(kMenuScene);
+    engine().loadScene(scenes::menu);
 }
 
 void GameMenu::RestartGame() {
-    engine().loadScene(kGameScene);
+    engine().loadScene(scenes::game);
+}
+
+void GameMenu::NextLevel() {
+    int next = nextLevelIndex(scene());
+    if (next < 0) return;
+    prefs(*this).setInt(keys::curLevel, next);
+    engine().loadScene(scenes::game);
 }
 
 void GameMenu::ResumeGame(bool _on) {

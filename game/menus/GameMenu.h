@@ -1,5 +1,5 @@
-// The in-game menu's button handlers: back to the menu, the same level again, pause of the bank,
-// the click sound and quitting.
+// The in-game menu's button handlers: back to the menu, the same level again, the next level, pause
+// of the bank, the click sound and quitting.
 #pragma once
 
 #include <string>
@@ -16,10 +16,13 @@ public:
 
     std::string _sfxClick; // a clip of the scene's sound library
     platform::Ref<platform::AudioSource> _audio;
+    platform::Ref<platform::SceneObject> _btnNext; // the result table's next-level button; hidden on the last level
 
     void BackMenu();
     // The stored level is still the current one, so the same level opens afresh.
     void RestartGame();
+    // The level after the one built, when there is one.
+    void NextLevel();
     void ResumeGame(bool _on);
     void PlayClickSound();
     void ExitGame();

@@ -1,5 +1,8 @@
 #include "game/scoring/GameController.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/Prefs.h"
 #include "game/camera/Camera2DFollow.h"
 #include "game/scoring/IGameManager.h"
@@ -31,6 +34,11 @@ void GameController::onFrame(float) {
     if (_iManager) currentScore = _iManager->curentScore;
 }
 
+int saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void bankRunAtFinish(platform::Scene& scene) {
     auto* manager = scene.findFirst<IGameManager>();
     if (!manager || manager->finish) return; // a run is banked once
@@ -38,7 +46,7 @@ void bankRunAtFinish(platform::Scene& scene) {
     if (auto* camera = scene.findFirst<Camera2DFollow>()) camera->setEnabled(false);
     if (manager->_scoreTable) manager->_scoreTable->setActive(true);
     if (bank) {
-        bank->totalScore += manager->curentScore;
+        bank->totalScore = saturatingAdd(bank->totalScore, manager->curentScore);
         prefs(*bank).setInt(keys::totalScore, bank->totalScore);
     }
     manager->finish = true;

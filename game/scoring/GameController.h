@@ -23,6 +23,9 @@ public:
     void onFrame(float frameTime) override;
 };
 
+// a + b, held at the ends of the int range instead of wrapping: a total near the top stays there.
+int saturatingAdd(int a, int b);
+
 // The banking step at the finish of a level run: banks the run once, shows the result table and stops
 // the camera. Called by the player's vehicle when it enters the finish area.
 void bankRunAtFinish(platform::Scene& scene);

@@ -1,6 +1,7 @@
 #include "game/scoring/IGameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/Prefs.h"
@@ -15,8 +16,15 @@ namespace ragride {
 namespace {
 constexpr float kNormalStep = 0.02f;
 constexpr float kSlowMotionSeconds = 0.5f;
-// A stored strength of 2 or more would stop or reverse time; slow motion never goes below this.
-constexpr float kSlowestScale = 0.05f;
+// A stored strength of 2 or more would stop or reverse time: the strength is held below 2, so slow
+// motion never runs slower than a twentieth of normal speed.
+constexpr float kStrongest = 1.95f;
+constexpr float kDefaultStrength = 1.7f;
+
+float heldStrength(float s) {
+    if (!std::isfinite(s)) return kDefaultStrength;
+    return std::min(s, kStrongest);
+}
 
 void show(const platform::Ref<platform::SceneObject>& object, bool visible) {
     if (object) object->setActive(visible);
@@ -80,10 +88,10 @@ void IGameManager::onSetUp() {
 
     auto& store = prefs(*this);
     if (store.hasKey(keys::sliderSlowMo)) {
-        _slowMo = store.getFloat(keys::sliderSlowMo);
+        _slowMo = heldStrength(store.getFloat(keys::sliderSlowMo));
     } else {
-        _slowMo = 1.7f;
-        store.setFloat(keys::sliderSlowMo, 1.7f);
+        _slowMo = kDefaultStrength;
+        store.setFloat(keys::sliderSlowMo, kDefaultStrength);
     }
 
     if (store.hasKey(keys::sound)) mute = store.getInt(keys::sound);
@@ -141,7 +149,7 @@ void IGameManager::refreshScore() {
 }
 
 float IGameManager::slowMotionScale() const {
-    return std::max(1 - (_slowMo - 1), kSlowestScale);
+    return 1 - (heldStrength(_slowMo) - 1);
 }
 
 void IGameManager::OnPause(bool _on) {

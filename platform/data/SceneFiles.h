@@ -2,6 +2,7 @@
 // ({"scenes": ["launch", "menu", "game"]}) and each scenes/<name>.json holds the top-level objects
 // ({"objects": [...]}). A scene is built only when its file has no problem, so the game never runs
 // a half-read scene. A scene file the index does not list (the sandbox) is built by its name.
+// Components reach it as an engine service.
 #pragma once
 
 #include <filesystem>
@@ -38,10 +39,12 @@ public:
     void check(const std::string& name, Problems& problems);
     // The names of the scene files in scenes/ that the index does not list, in name order.
     std::vector<std::string> unlisted();
+    // Reads the objects of a scene without putting them in a scene, so that none of their hooks
+    // runs: for a look at another scene's settings (the menu lists the game scene's levels). Empty
+    // with problems appended when the file has any.
+    std::vector<std::unique_ptr<SceneObject>> read(int index, Problems& problems);
 
 private:
-    // Reads the objects; empty with problems appended when the file has any.
-    std::vector<std::unique_ptr<SceneObject>> read(int index, Problems& problems);
     std::vector<std::unique_ptr<SceneObject>> read(const std::string& name, Problems& problems);
     bool adoptInto(Scene& scene, std::vector<std::unique_ptr<SceneObject>> objects, bool failed);
     const JsonDocument* document(const std::string& name, Problems& problems);

@@ -53,11 +53,51 @@ std::optional<VirtualButton> buttonForPad(Uint8 button) {
     }
 }
 
+std::optional<NavKey> navForKey(SDL_Scancode key, bool shift) {
+    switch (key) {
+    case SDL_SCANCODE_UP:
+        return NavKey::Up;
+    case SDL_SCANCODE_DOWN:
+        return NavKey::Down;
+    case SDL_SCANCODE_LEFT:
+        return NavKey::Left;
+    case SDL_SCANCODE_RIGHT:
+        return NavKey::Right;
+    case SDL_SCANCODE_TAB:
+        return shift ? NavKey::Previous : NavKey::Next;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE:
+        return NavKey::Submit;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<NavKey> navForPad(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return NavKey::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return NavKey::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return NavKey::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return NavKey::Right;
+    case SDL_CONTROLLER_BUTTON_A:
+        return NavKey::Submit;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool isEscapeKey(SDL_Scancode key) {
     return key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK;
 }
 
 constexpr float kStickDeadZone = 0.25f;
+// The stick moves the menu focus once each time it is pushed past this and comes back.
+constexpr float kStickNavThreshold = 0.6f;
 constexpr Sint16 kTriggerThreshold = 8000;
 
 struct PendingTouch {
@@ -73,6 +113,8 @@ struct DeviceInput::State {
     std::array<bool, kVirtualButtonCount> pressed{};
     bool leftKey = false, rightKey = false;
     bool escape = false;
+    std::array<bool, kNavKeyCount> nav{};
+    int stickNavX = 0, stickNavY = 0; // the direction the stick is pushed for the menus, or 0
     float stickX = 0;
     bool padLeft = false, padRight = false;
     bool gasTrigger = false, brakeTrigger = false;
@@ -139,13 +181,18 @@ bool DeviceInput::handle(const SDL_Event& e) {
             if (down) s.escape = true;
             return true;
         }
+        bool navKey = false;
+        if (auto n = navForKey(key, (e.key.keysym.mod & KMOD_SHIFT) != 0)) {
+            if (down) s.nav[static_cast<int>(*n)] = true;
+            navKey = true;
+        }
         if (key == SDL_SCANCODE_LEFT || key == SDL_SCANCODE_A) s.leftKey = down;
         if (key == SDL_SCANCODE_RIGHT || key == SDL_SCANCODE_D) s.rightKey = down;
         if (auto b = buttonForKey(key)) {
             s.holdChanged(*b, down);
             return true;
         }
-        return false;
+        return navKey;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -201,6 +248,7 @@ bool DeviceInput::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
         bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         Uint8 b = e.cbutton.button;
+        if (auto n = navForPad(b); n && down) s.nav[static_cast<int>(*n)] = true;
         if (b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_START) {
             if (down) s.escape = true;
         } else if (b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) {
@@ -214,8 +262,16 @@ bool DeviceInput::handle(const SDL_Event& e) {
     }
     case SDL_CONTROLLERAXISMOTION: {
         float v = static_cast<float>(e.caxis.value) / 32767.0f;
+        auto stickNav = [&](int& pushed, NavKey negative, NavKey positive) {
+            int now = v <= -kStickNavThreshold ? -1 : v >= kStickNavThreshold ? 1 : 0;
+            if (now != 0 && now != pushed) s.nav[static_cast<int>(now < 0 ? negative : positive)] = true;
+            pushed = now;
+        };
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
             s.stickX = std::abs(v) < kStickDeadZone ? 0 : clamp(v, -1.0f, 1.0f);
+            stickNav(s.stickNavX, NavKey::Left, NavKey::Right);
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            stickNav(s.stickNavY, NavKey::Up, NavKey::Down); // the stick's y grows downwards
         } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
             bool down = e.caxis.value > kTriggerThreshold;
             if (down != s.gasTrigger) s.holdChanged(VirtualButton::Jump, down);
@@ -244,6 +300,7 @@ InputFrame DeviceInput::next() {
     float pad = (s.padRight ? 1.0f : 0.0f) - (s.padLeft ? 1.0f : 0.0f);
     f.horizontal = clamp(keys + pad + s.stickX, -1.0f, 1.0f);
     f.escape = std::exchange(s.escape, false);
+    f.nav = std::exchange(s.nav, {});
     f.pointer = s.pointer;
 
     for (auto& [id, t] : s.touches)

@@ -5,6 +5,19 @@ namespace platform {
 namespace {
 constexpr std::array<const char*, kVirtualButtonCount> kNames = {"Jump", "Brake",  "Boom",
                                                                  "Turn", "Create", "Fire1"};
+constexpr std::array<const char*, kNavKeyCount> kNavNames = {"up",   "down",     "left",  "right",
+                                                             "next", "previous", "submit"};
+} // namespace
+
+const char* navKeyName(NavKey key) {
+    return kNavNames[static_cast<int>(key)];
+}
+
+std::optional<NavKey> navKeyByName(std::string_view name) {
+    for (int i = 0; i < kNavKeyCount; ++i) {
+        if (name == kNavNames[i]) return static_cast<NavKey>(i);
+    }
+    return std::nullopt;
 }
 
 const char* virtualButtonName(VirtualButton button) {

@@ -1,5 +1,5 @@
 // One frame of player input as the game reads it: the named virtual buttons, the touches, the
-// keyboard's horizontal axis and Escape. Every source (devices, scripts, a replay) produces one of
+// keyboard's horizontal axis, Escape and the menu keys. Every source (devices, scripts, a replay) produces one of
 // these per frame, so a run's input can be captured and fed back exactly.
 #pragma once
 
@@ -18,6 +18,14 @@ inline constexpr int kVirtualButtonCount = 6;
 
 const char* virtualButtonName(VirtualButton button);
 std::optional<VirtualButton> virtualButtonByName(std::string_view name);
+
+// Menu keys: moving the focus between controls and pressing the focused one. Arrows, Tab and
+// Shift+Tab, Enter or Space on the keyboard; the d-pad, the left stick and A on a gamepad.
+enum class NavKey { Up, Down, Left, Right, Next, Previous, Submit };
+inline constexpr int kNavKeyCount = 7;
+
+const char* navKeyName(NavKey key);
+std::optional<NavKey> navKeyByName(std::string_view name);
 
 enum class TouchPhase { Began, Held, Ended };
 
@@ -40,10 +48,12 @@ struct InputFrame {
     Vec2 pointer;                                    // where the mouse is, down or not
     float horizontal = 0;                            // -1 left, +1 right
     bool escape = false;                             // pressed during this frame
+    std::array<bool, kNavKeyCount> nav{};            // menu keys pressed during this frame
 
     bool isHeld(VirtualButton b) const { return held[static_cast<int>(b)]; }
     bool isPressed(VirtualButton b) const { return pressed[static_cast<int>(b)]; }
     void hold(VirtualButton b) { held[static_cast<int>(b)] = true; }
+    bool isNav(NavKey k) const { return nav[static_cast<int>(k)]; }
     // Marks as pressed every button held now that was not held in `previous`.
     void derivePresses(const InputFrame& previous);
 

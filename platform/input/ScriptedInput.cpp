@@ -62,6 +62,7 @@ InputFrame ScriptedInput::next() {
     tapped_.fill(false);
     f.horizontal = horizontal_;
     f.escape = std::exchange(escape_, false);
+    f.nav = std::exchange(nav_, {});
     f.pointer = pointer_;
     f.touches = touches_;
 

@@ -19,6 +19,8 @@ public:
 
     void setHorizontal(float axis) { horizontal_ = axis; }
     void pressEscape() { escape_ = true; }
+    // A menu key pressed for the next frame.
+    void navigate(NavKey key) { nav_[static_cast<int>(key)] = true; }
 
     void touchDown(int id, Vec2 position);
     void touchMove(int id, Vec2 position);
@@ -35,6 +37,7 @@ private:
     std::array<bool, kVirtualButtonCount> tapped_{};
     float horizontal_ = 0;
     bool escape_ = false;
+    std::array<bool, kNavKeyCount> nav_{};
     std::vector<Touch> touches_;
     std::vector<int> clickedIds_; // released in the frame after they went down
     Vec2 pointer_;

@@ -82,6 +82,8 @@ InputFrame InputPlayback::next() {
         }
         if (s.axis) f.horizontal = *s.axis;
         f.escape = f.escape || s.escape;
+        for (int k = 0; k < kNavKeyCount; ++k)
+            f.nav[k] = f.nav[k] || s.nav[k];
     }
     return f;
 }

@@ -88,6 +88,24 @@ std::array<bool, kVirtualButtonCount> buttons(const Json& v, const char* key) {
     return out;
 }
 
+std::string navList() {
+    std::string out;
+    for (int i = 0; i < kNavKeyCount; ++i)
+        out += std::string(i ? ", " : "") + navKeyName(static_cast<NavKey>(i));
+    return out;
+}
+
+std::array<bool, kNavKeyCount> navKeys(const Json& v) {
+    if (!v.is_array()) fail("\"nav\" wants a list of menu keys, not " + v.dump());
+    std::array<bool, kNavKeyCount> out{};
+    for (auto& name : v) {
+        auto k = name.is_string() ? navKeyByName(name.get_ref<const std::string&>()) : std::nullopt;
+        if (!k) fail("there is no menu key " + name.dump() + " (the menu keys are " + navList() + ")");
+        out[static_cast<int>(*k)] = true;
+    }
+    return out;
+}
+
 void onlyKeys(const Json& line, std::initializer_list<const char*> allowed, const char* what) {
     for (auto it = line.begin(); it != line.end(); ++it) {
         bool known = false;
@@ -148,7 +166,8 @@ void readPreference(const Json& line, RunFile& file) {
 }
 
 InputSpan readFrame(const Json& line) {
-    onlyKeys(line, {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "screen"},
+    onlyKeys(line, {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "nav",
+              "screen"},
              "a frame line");
     constexpr long long kMaxFrame = 1'000'000'000'000ll;
     InputSpan s;
@@ -166,6 +185,7 @@ InputSpan readFrame(const Json& line) {
     if (line.contains("pointer")) s.pointer = pair(line["pointer"], "pointer", -kMaxScreen, kMaxScreen);
     if (line.contains("axis")) s.axis = number(line["axis"], "axis", -1, 1);
     if (line.contains("escape")) s.escape = flag(line["escape"], "escape");
+    if (line.contains("nav")) s.nav = navKeys(line["nav"]);
     if (line.contains("screen")) s.screen = pair(line["screen"], "screen", 1, kMaxScreen);
     return s;
 }

@@ -7,6 +7,7 @@
 //   {"frame": 1, "to": 400, "held": ["Jump"]}
 //   {"frame": 250, "held": ["Boom"]}
 //   {"frame": 300, "touches": [{"at": [640, 360]}]}
+//   {"frame": 320, "nav": ["down", "submit"]}
 //   {"check": 600, "state": "5d0c7e1f9a3b2c48"}
 //   {"end": 900, "state": "8c2f0e4b7d1a9356"}
 //
@@ -52,6 +53,7 @@ struct InputSpan {
     std::optional<Vec2> pointer; // kept until a later line moves it
     std::optional<float> axis;   // the horizontal axis, 0 where no line sets it
     bool escape = false;
+    std::array<bool, kNavKeyCount> nav{}; // menu keys pressed in each of these frames
     std::optional<Vec2> screen; // the screen's size in pixels, kept until a later line changes it
     int line = 0;               // where it was read
 

@@ -40,11 +40,22 @@ std::string buttonNames(const std::array<bool, kVirtualButtonCount>& on) {
     return out + "]";
 }
 
-bool any(const std::array<bool, kVirtualButtonCount>& on) {
+template <std::size_t N>
+bool any(const std::array<bool, N>& on) {
     for (bool b : on) {
         if (b) return true;
     }
     return false;
+}
+
+std::string navNames(const std::array<bool, kNavKeyCount>& on) {
+    std::string out;
+    for (int i = 0; i < kNavKeyCount; ++i) {
+        if (!on[i]) continue;
+        out += out.empty() ? "[" : ", ";
+        out += jsonText(navKeyName(static_cast<NavKey>(i)));
+    }
+    return out + "]";
 }
 
 const char* phaseName(TouchPhase p) {
@@ -130,6 +141,7 @@ std::string RunFileWriter::spanLine(const Pending& p, Vec2 pointerBefore) const 
     if (in.pointer != pointerBefore) line += ", \"pointer\": " + pair(in.pointer);
     if (in.horizontal != 0) line += ", \"axis\": " + exactFloat(in.horizontal);
     if (in.escape) line += ", \"escape\": true";
+    if (any(in.nav)) line += ", \"nav\": " + navNames(in.nav);
     if (p.screen) line += ", \"screen\": " + pair(*p.screen);
     return line + "}\n";
 }

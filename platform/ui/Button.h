@@ -25,7 +25,8 @@ public:
             .field("disabledColor", &Button::disabledColor)
             .field("onClick", &Button::onClick)
             .field("onPress", &Button::onPress)
-            .field("onRelease", &Button::onRelease);
+            .field("onRelease", &Button::onRelease)
+            .field("escapeKey", &Button::escapeKey);
     }
 
     bool interactable = true;
@@ -36,6 +37,7 @@ public:
     std::vector<OperationCall> onClick;
     std::vector<OperationCall> onPress;
     std::vector<OperationCall> onRelease;
+    bool escapeKey = false; // Escape clicks it while it is shown and no menu has the keys (pause)
 
     HandlerList<> clicked;
     HandlerList<> pressedDown;

@@ -1,5 +1,6 @@
 #include "platform/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -26,6 +27,12 @@ void Slider::setValue(float v) {
 
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0 : clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::step(int direction) {
+    float size = keyStep > 0 ? keyStep : std::abs(maxValue - minValue) / 10;
+    if (wholeNumbers) size = std::max(1.0f, std::round(size));
+    setValue(value + (maxValue >= minValue ? 1.0f : -1.0f) * static_cast<float>(direction) * size);
 }
 
 void Slider::dragTo(float screenX, float left, float width, float handleDiameter) {

@@ -23,6 +23,7 @@ public:
             .field("trackColor", &Slider::trackColor)
             .field("fillColor", &Slider::fillColor)
             .field("handleColor", &Slider::handleColor)
+            .field("keyStep", &Slider::keyStep)
             .field("onValueChanged", &Slider::onValueChanged);
     }
 
@@ -34,6 +35,7 @@ public:
     Color trackColor = Color::rgb(0x222428, 0.25f);
     Color fillColor = Color::rgb(0x2F6FD6);
     Color handleColor = Color::rgb(0xFFFFFF);
+    float keyStep = 0; // how far Left and Right move it when it has the focus; 0 for a tenth of the range
     std::vector<OperationCall> onValueChanged;
 
     HandlerList<float> valueChanged;
@@ -42,6 +44,8 @@ public:
     void setValue(float v);
     void setValueWithoutNotify(float v);
     float normalizedValue() const;
+    // One key step towards the maximum (+1) or the minimum (-1).
+    void step(int direction);
     // Sets the value from a pointer at screen x within the slider's screen rectangle.
     void dragTo(float screenX, float left, float width, float handleDiameter);
 

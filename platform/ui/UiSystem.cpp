@@ -7,10 +7,12 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Shapes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
 
@@ -54,6 +56,36 @@ Color times(Color a, Color b) {
 
 float handleDiameter(Rect r) {
     return std::min(r.h, r.w / 2);
+}
+
+bool isWithin(const SceneObject* o, const SceneObject& ancestor) {
+    for (; o; o = o->parent()) {
+        if (o == &ancestor) return true;
+    }
+    return false;
+}
+
+bool focusable(const SceneObject& o, Rect screen) {
+    if (screen.w <= 0 || screen.h <= 0) return false;
+    if (auto* b = enabledOn<Button>(o)) return b->interactable;
+    if (auto* s = enabledOn<Slider>(o)) return s->interactable;
+    return false;
+}
+
+// The control nearest to `from` in a direction, preferring those straight ahead to those aside.
+const void* nearestInDirection(const std::vector<std::pair<Vec2, const void*>>& candidates, Vec2 from,
+                               Vec2 direction) {
+    const void* best = nullptr;
+    float bestScore = 0;
+    for (auto& [at, what] : candidates) {
+        Vec2 d = at - from;
+        float along = d.x * direction.x + d.y * direction.y;
+        if (along <= 1) continue;
+        float aside = std::abs(d.x * direction.y - d.y * direction.x);
+        float score = along + 2 * aside;
+        if (!best || score < bestScore) best = what, bestScore = score;
+    }
+    return best;
 }
 
 } // namespace
@@ -120,6 +152,7 @@ void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
     for (auto& l : laid_) {
         if (auto* b = l.object->get<OnScreenButton>()) b->held_ = false;
     }
+    handleKeys(frame);
     // Pointers that vanished without ending (the source was replaced) let go without a click.
     std::erase_if(pointers_, [&](Pointer& p) {
         bool present = std::any_of(frame.touches.begin(), frame.touches.end(),
@@ -141,6 +174,7 @@ void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
                     p.button = b;
                     b->pointerDown();
                 }
+                if (FocusGroup* g = focusGroup_.get(); g && isWithin(over, g->object())) focused_ = over;
             }
             pointers_.push_back(p);
             state = pointers_.end() - 1;
@@ -169,6 +203,129 @@ void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
             }
         }
     }
+}
+
+FocusGroup* UiSystem::topGroup() const {
+    for (auto it = laid_.rbegin(); it != laid_.rend(); ++it) {
+        if (auto* g = enabledOn<FocusGroup>(*it->object)) return g;
+    }
+    return nullptr;
+}
+
+std::vector<const UiSystem::Laid*> UiSystem::focusables(const FocusGroup& group) const {
+    std::vector<const Laid*> out;
+    for (auto& l : laid_) {
+        if (focusable(*l.object, l.screen) && isWithin(l.object, group.object())) out.push_back(&l);
+    }
+    return out;
+}
+
+void UiSystem::focus(FocusGroup& group, SceneObject* control) {
+    if (focusGroup_.get() != &group) {
+        // Remember where the group that gives way was, and take up where this one was left.
+        if (focusGroup_) {
+            std::erase_if(remembered_, [&](auto& r) { return !r.first || r.first == focusGroup_; });
+            remembered_.emplace_back(focusGroup_, focused_);
+        }
+        focusGroup_ = &group;
+        if (!control) {
+            for (auto& r : remembered_) {
+                if (r.first.get() == &group) control = r.second.get();
+            }
+        }
+    }
+    focused_ = control;
+}
+
+void UiSystem::handleKeys(InputFrame& frame) {
+    FocusGroup* group = topGroup();
+    if (!group) {
+        focused_ = nullptr;
+        focusGroup_ = nullptr;
+        if (!frame.escape) return;
+        for (auto it = laid_.rbegin(); it != laid_.rend(); ++it) {
+            auto* b = enabledOn<Button>(*it->object);
+            if (b && b->escapeKey && b->interactable) {
+                b->click();
+                frame.escape = false;
+                return;
+            }
+        }
+        return;
+    }
+    // A menu has the keys: the arrows and Space must not drive what lies under it.
+    frame.held.fill(false);
+    frame.pressed.fill(false);
+    frame.horizontal = 0;
+
+    std::vector<const Laid*> controls = focusables(*group);
+    if (focusGroup_.get() != group) focus(*group, nullptr);
+    auto current = std::find_if(controls.begin(), controls.end(),
+                                [&](const Laid* l) { return l->object == focused_.get(); });
+    if (current == controls.end() && !controls.empty()) {
+        SceneObject* first = controls.front()->object;
+        for (const Laid* l : controls) {
+            if (l->object == group->firstSelected.get()) first = l->object;
+        }
+        focused_ = first;
+        current = std::find_if(controls.begin(), controls.end(), [&](const Laid* l) { return l->object == first; });
+    }
+
+    if (current != controls.end()) {
+        const Laid& at = **current;
+        Slider* slider = enabledOn<Slider>(*at.object);
+        auto move = [&](Vec2 direction) {
+            std::vector<std::pair<Vec2, const void*>> candidates;
+            for (const Laid* l : controls) {
+                if (l != &at) candidates.emplace_back(l->screen.center(), l);
+            }
+            if (auto* next = static_cast<const Laid*>(nearestInDirection(candidates, at.screen.center(), direction)))
+                focused_ = next->object;
+        };
+        auto cycle = [&](int by) {
+            auto n = static_cast<long>(controls.size());
+            long i = (std::distance(controls.begin(), current) + by + n) % n;
+            focused_ = controls[static_cast<std::size_t>(i)]->object;
+        };
+        // Screen y points down.
+        if (frame.isNav(NavKey::Up)) move({0, -1});
+        else if (frame.isNav(NavKey::Down)) move({0, 1});
+        else if (frame.isNav(NavKey::Left)) slider ? slider->step(-1) : move({-1, 0});
+        else if (frame.isNav(NavKey::Right)) slider ? slider->step(1) : move({1, 0});
+        else if (frame.isNav(NavKey::Next)) cycle(1);
+        else if (frame.isNav(NavKey::Previous)) cycle(-1);
+        else if (frame.isNav(NavKey::Submit)) {
+            if (auto* b = enabledOn<Button>(*at.object)) {
+                // As a tap would: the press effects run, then the click.
+                b->pointerDown();
+                b->pointerUp(true);
+            }
+        }
+    }
+    if (frame.escape && (group->cancelButton || !group->onCancel.empty())) {
+        frame.escape = false;
+        if (Button* cancel = group->cancelButton.get()) cancel->click();
+        invokeAll(group->onCancel);
+    }
+}
+
+void UiSystem::drawFocus(Canvas& canvas) {
+    FocusGroup* group = focusGroup_.get();
+    SceneObject* control = focused_.get();
+    if (!group || !control) return;
+    const Laid* l = laidFor(control);
+    if (!l) return;
+    float grow = 5 * l->pixelScale, width = std::max(2.0f, 3 * l->pixelScale);
+    Rect r{l->screen.x - grow, l->screen.y - grow, l->screen.w + 2 * grow, l->screen.h + 2 * grow};
+    float radius = std::min(r.h / 2, 18 * l->pixelScale);
+    if (auto* img = enabledOn<Image>(*control)) {
+        if (img->shape == ImageShape::Rounded) radius = img->cornerRadius * l->pixelScale + grow;
+        if (img->shape == ImageShape::Ellipse) radius = std::min(r.w, r.h) / 2;
+    }
+    auto pts = boxOutline({r.w, r.h}, std::min(radius, std::min(r.w, r.h) / 2), 6);
+    for (auto& p : pts)
+        p += r.center();
+    canvas.strokePolyline(pts, width, group->focusColor, true);
 }
 
 void UiSystem::applyTints() {
@@ -291,6 +448,10 @@ void drawText(const Text& t, Rect r, float pixelScale, Canvas& canvas) {
 void UiSystem::drawElement(const Laid& l, Canvas& canvas) {
     if (auto* img = enabledOn<Image>(*l.object)) drawImage(*img, l.screen, l.pixelScale, canvas);
     if (auto* s = enabledOn<Slider>(*l.object)) drawSlider(*s, l.screen, canvas);
+    for (auto& c : l.object->components()) {
+        auto* graphic = dynamic_cast<const UiGraphic*>(c.get());
+        if (graphic && c->enabled()) graphic->drawUi(canvas, l.screen, l.pixelScale);
+    }
     if (auto* t = enabledOn<Text>(*l.object)) drawText(*t, l.screen, l.pixelScale, canvas);
 }
 
@@ -300,6 +461,7 @@ void UiSystem::draw(Scene& scene, Canvas& canvas) {
     applyTints();
     for (auto& l : laid_)
         drawElement(l, canvas);
+    drawFocus(canvas);
     for (auto& label : labels_)
         canvas.drawText(label.text, label.rect, label.style);
 }

@@ -1,7 +1,8 @@
 // Runs the user interface: lays out every canvas on the screen, turns the frame's touches and mouse
 // into presses, releases and clicks of the topmost control under them (and holds of on-screen
-// buttons' named inputs), and draws the canvases. It also draws immediate labels: texts a component
-// asks for during a frame, shown in that frame only.
+// buttons' named inputs), and draws the canvases. The topmost menu panel shown (a FocusGroup) takes the
+// menu keys: it keeps one of its controls focused, drawn with a ring, and moves and presses it. It also
+// draws immediate labels: texts a component asks for during a frame, shown in that frame only.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 namespace platform {
 
 class Button;
+class FocusGroup;
 class Log;
 class Scene;
 class SceneObject;
@@ -40,6 +42,9 @@ public:
     // Lays the scene's canvases out now (the input stage and drawing do it themselves).
     void layout(Scene& scene);
 
+    // The control with the keyboard focus as of the last input stage; null when no menu is shown.
+    SceneObject* focused() const { return focused_.get(); }
+
 private:
     struct Laid {
         SceneObject* object;
@@ -56,6 +61,11 @@ private:
         std::string text;
         TextStyle style;
     };
+    void handleKeys(InputFrame& frame);
+    FocusGroup* topGroup() const;
+    std::vector<const Laid*> focusables(const FocusGroup& group) const;
+    void focus(FocusGroup& group, SceneObject* control);
+    void drawFocus(Canvas& canvas);
     void walk(SceneObject& object, Rect parent, float ax, float bx, float ay, float by, float pixelScale,
               bool isRoot);
     void applyTints();
@@ -68,6 +78,10 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<Label> labels_;
     std::vector<std::string> unknownButtons_;
+    Ref<SceneObject> focused_;
+    Ref<FocusGroup> focusGroup_; // the group that `focused_` belongs to
+    // The control each group had focused when another took over, so going back returns to it.
+    std::vector<std::pair<Ref<FocusGroup>, Ref<SceneObject>>> remembered_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/Prefs.h"
 #include "game/camera/Camera2DFollow.h"
 #include "game/scoring/GameController.h"
@@ -115,15 +117,17 @@ TEST_F(Scoring, SlowMotionStrengthComesFromTheStore) {
     struct Case {
         float stored, scale;
     };
-    for (Case c : {Case{1.0f, 1.0f}, Case{1.5f, 0.5f}, Case{2.5f, 0.05f}}) {
+    // A strength of 2 or more would stop or reverse time: it is held at 1.95.
+    for (Case c : {Case{1.0f, 1.0f}, Case{1.5f, 0.5f}, Case{1.7f, 0.3f}, Case{2.0f, 0.05f}, Case{2.5f, 0.05f},
+                   Case{std::numeric_limits<float>::quiet_NaN(), 0.3f}}) {
         GameFixture fresh;
         fresh.prefs.setFloat(keys::sliderSlowMo, c.stored);
         auto& m = fresh.scene().createObject("m").add<IGameManager>();
         fresh.frames(1);
         m.PlaySlowMo();
         fresh.frames(1);
-        EXPECT_FLOAT_EQ(fresh.time().timeScale, c.scale) << c.stored;
-        EXPECT_FLOAT_EQ(fresh.time().fixedStep, 0.02f * c.scale) << c.stored;
+        EXPECT_NEAR(fresh.time().timeScale, c.scale, 1e-6) << c.stored;
+        EXPECT_NEAR(fresh.time().fixedStep, 0.02f * c.scale, 1e-7) << c.stored;
     }
 }
 

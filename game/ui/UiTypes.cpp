@@ -1,0 +1,24 @@
+// The component types of this folder (settings controls, labels in the player's language, icons),
+// for the scene-file registry.
+#include "game/GameTypes.h"
+
+#include "game/ui/BloodBtn.h"
+#include "game/ui/ButtonEffect.h"
+#include "game/ui/GameSettings.h"
+#include "game/ui/LocaleString.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/SoundOptions.h"
+#include "game/ui/VectorIcon.h"
+
+namespace ragride {
+
+std::vector<const platform::TypeInfo*> uiComponentTypes() {
+    using platform::TypeInfo;
+    return {
+        &TypeInfo::of<GameSettings>(), &TypeInfo::of<SoundOptions>(), &TypeInfo::of<BloodBtn>(),
+        &TypeInfo::of<ButtonEffect>(), &TypeInfo::of<LocalizationManager>(), &TypeInfo::of<LocaleString>(),
+        &TypeInfo::of<VectorIcon>(),
+    };
+}
+
+} // namespace ragride

@@ -1,0 +1,61 @@
+#include "game/ui/VectorIcon.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ragride {
+
+using platform::Vec2;
+
+void VectorIcon::describe(platform::Describe<VectorIcon>& d) {
+    d.field("icon", &VectorIcon::icon).field("color", &VectorIcon::color);
+}
+
+void VectorIcon::drawUi(platform::Canvas& canvas, platform::Rect r, float) const {
+    float s = std::min(r.w, r.h);
+    if (s <= 0) return;
+    Vec2 c = r.center();
+    // Points in a unit square centred on the element, y down as on the screen.
+    auto at = [&](float x, float y) { return Vec2{c.x + x * s, c.y + y * s}; };
+    auto poly = [&](std::initializer_list<std::pair<float, float>> pts, platform::Color col) {
+        std::vector<Vec2> out;
+        for (auto [x, y] : pts)
+            out.push_back(at(x, y));
+        canvas.fillPolygon(out, col);
+    };
+    auto arc = [&](float radius, float width) {
+        std::vector<Vec2> pts;
+        for (int i = -6; i <= 6; ++i) {
+            float a = static_cast<float>(i) * 0.11f;
+            pts.push_back(at(0.02f + radius * std::cos(a), radius * std::sin(a)));
+        }
+        canvas.strokePolyline(pts, width * s, color);
+    };
+    if (icon == "sound-on" || icon == "sound-off") {
+        poly({{-0.34f, -0.1f}, {-0.18f, -0.1f}, {0.0f, -0.28f}, {0.0f, 0.28f}, {-0.18f, 0.1f}, {-0.34f, 0.1f}},
+             color);
+        if (icon == "sound-on") {
+            arc(0.14f, 0.06f);
+            arc(0.27f, 0.06f);
+        } else {
+            canvas.strokePolyline({at(0.1f, -0.14f), at(0.34f, 0.14f)}, 0.07f * s, color);
+            canvas.strokePolyline({at(0.1f, 0.14f), at(0.34f, -0.14f)}, 0.07f * s, color);
+        }
+    } else if (icon == "pause") {
+        poly({{-0.22f, -0.26f}, {-0.06f, -0.26f}, {-0.06f, 0.26f}, {-0.22f, 0.26f}}, color);
+        poly({{0.06f, -0.26f}, {0.22f, -0.26f}, {0.22f, 0.26f}, {0.06f, 0.26f}}, color);
+    } else if (icon == "play") {
+        poly({{-0.18f, -0.28f}, {0.28f, 0.0f}, {-0.18f, 0.28f}}, color);
+    } else if (icon == "back") {
+        canvas.strokePolyline({at(0.12f, -0.24f), at(-0.12f, 0.0f), at(0.12f, 0.24f)}, 0.09f * s, color);
+    } else if (icon == "settings") {
+        for (int i = 0; i < 8; ++i) {
+            float a = static_cast<float>(i) * 3.14159265f / 4;
+            canvas.strokePolyline({at(0.2f * std::cos(a), 0.2f * std::sin(a)), at(0.34f * std::cos(a), 0.34f * std::sin(a))},
+                                  0.12f * s, color);
+        }
+        canvas.fillCircle(c, 0.24f * s, color);
+    }
+}
+
+} // namespace ragride
