@@ -46,7 +46,9 @@ void walk(const Json& v, const std::string& pointer, const JsonDocument& doc, Fo
     if (!v.is_object()) return;
     for (auto& [key, value] : v.items()) {
         std::string at = platform::pointerChild(pointer, key);
-        if (value.is_object() && isType(key, "LocaleString") && value.contains("Key") && value["Key"].is_string())
+        if (value.is_object() && isType(key, "LocaleString") && value.contains("Key") &&
+            value["Key"].is_string() &&
+            !value["Key"].get_ref<const std::string&>().empty()) // a template's label waits for its key
             found.keys.push_back({value["Key"].get<std::string>(), &doc, platform::pointerChild(at, "Key")});
         if (value.is_object() && isType(key, "LocalizationManager")) {
             if (value.contains("languageFile") && value["languageFile"].is_string())
@@ -57,8 +59,10 @@ void walk(const Json& v, const std::string& pointer, const JsonDocument& doc, Fo
             }
         }
         // The menu names each level and vehicle of the game scene's spawners by its template name.
-        for (auto [type, list] : {std::pair{"LevelManager", "levels"}, std::pair{"TransportManager", "transport"}}) {
-            if (!value.is_object() || !isType(key, type) || !value.contains(list) || !value[list].is_array()) continue;
+        for (auto [type, list] :
+             {std::pair{"LevelManager", "levels"}, std::pair{"TransportManager", "transport"}}) {
+            if (!value.is_object() || !isType(key, type) || !value.contains(list) || !value[list].is_array())
+                continue;
             const Json& names = value[list];
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (names[i].is_string())
@@ -90,7 +94,8 @@ Problems checkLanguage(const fs::path& assets) {
     Found found;
     for (const char* folder : {"scenes", "templates"}) {
         for (auto& path : jsonFiles(assets / folder)) {
-            auto doc = std::make_unique<JsonDocument>(path, fs::relative(path, assets).generic_string(), ignored);
+            auto doc =
+                std::make_unique<JsonDocument>(path, fs::relative(path, assets).generic_string(), ignored);
             if (doc->ok()) walk(doc->root(), "", *doc, found);
             docs.push_back(std::move(doc));
         }
@@ -98,7 +103,9 @@ Problems checkLanguage(const fs::path& assets) {
     if (found.languageFiles.empty()) {
         if (!found.keys.empty()) {
             const KeyUse& k = found.keys.front();
-            problems.push_back(k.file->problem(k.pointer, "", "", "labels use language keys, but no scene has a LocalizationManager with a languageFile"));
+            problems.push_back(k.file->problem(
+                k.pointer, "", "",
+                "labels use language keys, but no scene has a LocalizationManager with a languageFile"));
         }
         return problems;
     }
@@ -121,7 +128,8 @@ Problems checkLanguage(const fs::path& assets) {
             continue;
         }
         if (xml.root->name != "Data") {
-            problems.push_back(Problem{name, xml.root->line, 0, "", "", "the root element is <" + xml.root->name + ">, not <Data>"});
+            problems.push_back(Problem{name, xml.root->line, 0, "", "",
+                                       "the root element is <" + xml.root->name + ">, not <Data>"});
             continue;
         }
         std::map<std::string, std::map<std::string, int>> words; // code → key → line
@@ -131,26 +139,36 @@ Problems checkLanguage(const fs::path& assets) {
                 const std::string* key = e->attribute("Key");
                 const std::string* word = e->attribute("Word");
                 if (!key || !word) {
-                    problems.push_back(Problem{name, e->line, 0, "", "", "an entry of " + code + " has no " + (key ? "Word" : "Key") + "; the game stops reading the file here"});
+                    problems.push_back(Problem{name, e->line, 0, "", "",
+                                               "an entry of " + code + " has no " + (key ? "Word" : "Key") +
+                                                   "; the game stops reading the file here"});
                     continue;
                 }
-                if (word->empty()) problems.push_back(Problem{name, e->line, 0, "", "", "the word for '" + *key + "' in " + code + " is empty"});
+                if (word->empty())
+                    problems.push_back(Problem{name, e->line, 0, "", "",
+                                               "the word for '" + *key + "' in " + code + " is empty"});
                 if (!mine.emplace(*key, e->line).second)
-                    problems.push_back(Problem{name, e->line, 0, "", "", "the key '" + *key + "' is used twice in " + code + "; the game stops reading the file here"});
+                    problems.push_back(Problem{name, e->line, 0, "", "",
+                                               "the key '" + *key + "' is used twice in " + code +
+                                                   "; the game stops reading the file here"});
             }
         }
         for (auto& [code, keys] : words) {
             for (auto& [key, line] : keys) {
                 for (const std::string& other : tags) {
                     if (!words[other].contains(key))
-                        problems.push_back(Problem{name, line, 0, "", "", "the key '" + key + "' has a word in " + code + " but none in " + other});
+                        problems.push_back(
+                            Problem{name, line, 0, "", "",
+                                    "the key '" + key + "' has a word in " + code + " but none in " + other});
                 }
             }
         }
         for (const KeyUse& use : found.keys) {
             for (const std::string& code : tags) {
                 if (!words[code].contains(use.key))
-                    problems.push_back(use.file->problem(use.pointer, "", "", "the key '" + use.key + "' has no word in " + code + " (" + name + ")"));
+                    problems.push_back(use.file->problem(use.pointer, "", "",
+                                                         "the key '" + use.key + "' has no word in " + code +
+                                                             " (" + name + ")"));
             }
         }
     }

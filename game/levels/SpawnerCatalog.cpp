@@ -19,7 +19,8 @@ T* firstIn(const std::vector<std::unique_ptr<platform::SceneObject>>& roots) {
     return nullptr;
 }
 
-std::vector<std::string> names(const std::vector<platform::TemplateRef>& list, platform::TemplateLibrary& lib) {
+std::vector<std::string> names(const std::vector<platform::TemplateRef>& list,
+                               platform::TemplateLibrary& lib) {
     std::vector<std::string> out;
     for (auto& t : list)
         out.push_back(t ? lib.nameOf(t.get()) : std::string());
@@ -44,7 +45,8 @@ SpawnerCatalog readSpawnerCatalog(platform::Engine& engine) {
         return catalog;
     }
     if (auto* levels = firstIn<LevelManager>(roots)) catalog.levels = names(levels->levels, *library);
-    if (auto* vehicles = firstIn<TransportManager>(roots)) catalog.vehicles = names(vehicles->transport, *library);
+    if (auto* vehicles = firstIn<TransportManager>(roots))
+        catalog.vehicles = names(vehicles->transport, *library);
     return catalog;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/core/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/render/Sprite.h"
 #include "platform/terrain/GroundCurve.h"
@@ -37,7 +37,8 @@ void ChooserPreview::gather() const {
     shapes_.clear();
     grounds_.clear();
     auto* library = inScene() ? engine().find<platform::TemplateLibrary>() : nullptr;
-    const platform::SceneObject* root = library && !templateName.empty() ? library->find(templateName) : nullptr;
+    const platform::SceneObject* root =
+        library && !templateName.empty() ? library->find(templateName) : nullptr;
     if (!root) return;
     float inf = std::numeric_limits<float>::max();
     min_ = {inf, inf};
@@ -70,7 +71,8 @@ void ChooserPreview::gather() const {
             grounds_.push_back(std::move(line));
         }
     });
-    std::stable_sort(shapes_.begin(), shapes_.end(), [](const Shape& a, const Shape& b) { return a.order < b.order; });
+    std::stable_sort(shapes_.begin(), shapes_.end(),
+                     [](const Shape& a, const Shape& b) { return a.order < b.order; });
 }
 
 void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pixelScale) const {
@@ -84,7 +86,9 @@ void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pi
     // Centred across; a level stands on the bottom of the picture, a vehicle in its middle.
     float left = inner.x + (inner.w - size.x * scale) / 2;
     float bottom = grounds_.empty() ? inner.y + (inner.h + size.y * scale) / 2 : inner.y + inner.h;
-    auto screen = [&](Vec2 p) { return Vec2{left + (p.x - min_.x) * scale, bottom - (p.y - min_.y) * scale}; };
+    auto screen = [&](Vec2 p) {
+        return Vec2{left + (p.x - min_.x) * scale, bottom - (p.y - min_.y) * scale};
+    };
 
     for (auto& line : grounds_) {
         // Each stretch of the curve down to the picture's bottom: convex pieces, so any curve fills.

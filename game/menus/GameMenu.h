@@ -16,7 +16,8 @@ public:
 
     std::string _sfxClick; // a clip of the scene's sound library
     platform::Ref<platform::AudioSource> _audio;
-    platform::Ref<platform::SceneObject> _btnNext; // the result table's next-level button; hidden on the last level
+    platform::Ref<platform::SceneObject>
+        _btnNext; // the result table's next-level button; hidden on the last level
 
     void BackMenu();
     // The stored level is still the current one, so the same level opens afresh.

@@ -15,9 +15,9 @@ public:
     static constexpr const char* kTypeName = "MainMenu";
     static void describe(platform::Describe<MainMenu>& d);
 
-    int totalScore = 0;                  // the banked total, as read at set-up
+    int totalScore = 0;                      // the banked total, as read at set-up
     platform::Ref<platform::Text> _txtScore; // shows the total
-    std::string _sfxClick = "click";     // a clip of the scene's sound library
+    std::string _sfxClick = "click";         // a clip of the scene's sound library
     platform::Ref<platform::AudioSource> _audio;
 
     // Stores the level and opens the game scene at once.

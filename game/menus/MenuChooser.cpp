@@ -75,8 +75,9 @@ void MenuChooser::buildCards() {
             rect->size = cardSize;
             float width = static_cast<float>(shown) * cardSize.x + static_cast<float>(shown - 1) * spacing.x;
             float height = static_cast<float>(rows) * cardSize.y + static_cast<float>(rows - 1) * spacing.y;
-            rect->position = {-width / 2 + cardSize.x / 2 + static_cast<float>(col) * (cardSize.x + spacing.x),
-                              height / 2 - cardSize.y / 2 - static_cast<float>(row) * (cardSize.y + spacing.y)};
+            rect->position = {
+                -width / 2 + cardSize.x / 2 + static_cast<float>(col) * (cardSize.x + spacing.x),
+                height / 2 - cardSize.y / 2 - static_cast<float>(row) * (cardSize.y + spacing.y)};
         }
         if (platform::SceneObject* name = c.find("Name")) {
             if (auto* text = name->componentInChildren<platform::Text>(true)) text->text = items_[i];
@@ -99,7 +100,8 @@ void MenuChooser::buildCards() {
 void MenuChooser::showChoice() {
     for (std::size_t i = 0; i < cards_.size(); ++i) {
         if (!cards_[i]) continue;
-        if (platform::SceneObject* mark = cards_[i]->find("Selected")) mark->setActive(static_cast<int>(i) == chosen);
+        if (platform::SceneObject* mark = cards_[i]->find("Selected"))
+            mark->setActive(static_cast<int>(i) == chosen);
     }
     if (_txtChosen) {
         // A label in the player's language, so that a switch of language renames it too.
@@ -112,7 +114,8 @@ void MenuChooser::showChoice() {
                          : std::string();
     }
     // The panel opens on the chosen card.
-    if (auto* group = object().componentInParents<platform::FocusGroup>();
+    platform::SceneObject& content = _content ? *_content : object();
+    if (auto* group = content.componentInParents<platform::FocusGroup>();
         group && chosen >= 0 && static_cast<std::size_t>(chosen) < cards_.size())
         group->firstSelected = cards_[static_cast<std::size_t>(chosen)];
 }

@@ -18,8 +18,8 @@ public:
     static constexpr const char* kTypeName = "MenuChooser";
     static void describe(platform::Describe<MenuChooser>& d);
 
-    std::string list = "levels";             // "levels" or "vehicles"
-    platform::TemplateRef card;              // one card; its children "Name", "Preview", "Selected"
+    std::string list = "levels";                   // "levels" or "vehicles"
+    platform::TemplateRef card;                    // one card; its children "Name", "Preview", "Selected"
     platform::Ref<platform::SceneObject> _content; // where the cards go; this object when not set
     int columns = 3;
     platform::Vec2 cardSize{250, 180};

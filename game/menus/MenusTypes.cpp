@@ -15,8 +15,8 @@ namespace ragride {
 std::vector<const platform::TypeInfo*> menusComponentTypes() {
     using platform::TypeInfo;
     return {
-        &TypeInfo::of<GameMenu>(),   &TypeInfo::of<MainMenu>(),       &TypeInfo::of<lvlButton>(),
-        &TypeInfo::of<CamEffect>(),  &TypeInfo::of<PreLoader>(),      &TypeInfo::of<SplashWait>(),
+        &TypeInfo::of<GameMenu>(),    &TypeInfo::of<MainMenu>(),       &TypeInfo::of<lvlButton>(),
+        &TypeInfo::of<CamEffect>(),   &TypeInfo::of<PreLoader>(),      &TypeInfo::of<SplashWait>(),
         &TypeInfo::of<MenuChooser>(), &TypeInfo::of<ChooserPreview>(),
     };
 }

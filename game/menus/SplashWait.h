@@ -15,7 +15,7 @@ public:
 
     float seconds = 1.5f;
     int nextScene = 1;
-    bool skippable = true; // a key, click or tap goes on at once
+    bool skippable = true;               // a key, click or tap goes on at once
     platform::Ref<CamEffect> _camEffect; // the fade to close with; the scene's when not set
 
     // Goes on to the next scene now (once).

@@ -36,7 +36,8 @@ void GameController::onFrame(float) {
 
 int saturatingAdd(int a, int b) {
     long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void bankRunAtFinish(platform::Scene& scene) {

@@ -13,7 +13,7 @@ public:
     static constexpr const char* kTypeName = "GameSettings";
     static void describe(platform::Describe<GameSettings>& d);
 
-    float _camZoom = 17; // camera zoom setting
+    float _camZoom = 17;  // camera zoom setting
     float _slowMo = 1.7f; // slow-motion strength
     platform::Ref<platform::Slider> _sliderCam;
     platform::Ref<platform::Slider> _sliderSlowMo;

@@ -15,6 +15,7 @@ void LocaleString::onSetUp() {
 }
 
 void LocaleString::RefreshString() {
+    if (Key.empty()) return; // a template's label, given its key where it is placed
     auto* label = object().componentInChildren<platform::Text>(true);
     LocalizationManager* manager = LocalizationManager::instance.get();
     if (!manager) {

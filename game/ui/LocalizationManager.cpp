@@ -36,7 +36,8 @@ std::optional<std::string> LocalizationManager::GetWord(const std::string& key) 
     return GetWord(lang, key);
 }
 
-std::optional<std::string> LocalizationManager::GetWord(const std::string& lan, const std::string& key) const {
+std::optional<std::string> LocalizationManager::GetWord(const std::string& lan,
+                                                        const std::string& key) const {
     auto language = languages.find(lan);
     if (language == languages.end()) return std::nullopt;
     auto word = language->second.find(key);

@@ -5,6 +5,7 @@
 #include "game/ui/BloodBtn.h"
 #include "game/ui/ButtonEffect.h"
 #include "game/ui/GameSettings.h"
+#include "game/ui/LanguageBtn.h"
 #include "game/ui/LocaleString.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/SoundOptions.h"
@@ -15,9 +16,9 @@ namespace ragride {
 std::vector<const platform::TypeInfo*> uiComponentTypes() {
     using platform::TypeInfo;
     return {
-        &TypeInfo::of<GameSettings>(), &TypeInfo::of<SoundOptions>(), &TypeInfo::of<BloodBtn>(),
+        &TypeInfo::of<GameSettings>(), &TypeInfo::of<SoundOptions>(),        &TypeInfo::of<BloodBtn>(),
         &TypeInfo::of<ButtonEffect>(), &TypeInfo::of<LocalizationManager>(), &TypeInfo::of<LocaleString>(),
-        &TypeInfo::of<VectorIcon>(),
+        &TypeInfo::of<VectorIcon>(),   &TypeInfo::of<LanguageBtn>(),
     };
 }
 

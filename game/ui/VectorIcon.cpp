@@ -32,8 +32,9 @@ void VectorIcon::drawUi(platform::Canvas& canvas, platform::Rect r, float) const
         canvas.strokePolyline(pts, width * s, color);
     };
     if (icon == "sound-on" || icon == "sound-off") {
-        poly({{-0.34f, -0.1f}, {-0.18f, -0.1f}, {0.0f, -0.28f}, {0.0f, 0.28f}, {-0.18f, 0.1f}, {-0.34f, 0.1f}},
-             color);
+        poly(
+            {{-0.34f, -0.1f}, {-0.18f, -0.1f}, {0.0f, -0.28f}, {0.0f, 0.28f}, {-0.18f, 0.1f}, {-0.34f, 0.1f}},
+            color);
         if (icon == "sound-on") {
             arc(0.14f, 0.06f);
             arc(0.27f, 0.06f);
@@ -51,8 +52,9 @@ void VectorIcon::drawUi(platform::Canvas& canvas, platform::Rect r, float) const
     } else if (icon == "settings") {
         for (int i = 0; i < 8; ++i) {
             float a = static_cast<float>(i) * 3.14159265f / 4;
-            canvas.strokePolyline({at(0.2f * std::cos(a), 0.2f * std::sin(a)), at(0.34f * std::cos(a), 0.34f * std::sin(a))},
-                                  0.12f * s, color);
+            canvas.strokePolyline(
+                {at(0.2f * std::cos(a), 0.2f * std::sin(a)), at(0.34f * std::cos(a), 0.34f * std::sin(a))},
+                0.12f * s, color);
         }
         canvas.fillCircle(c, 0.24f * s, color);
     }

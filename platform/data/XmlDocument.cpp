@@ -50,8 +50,8 @@ std::vector<const XmlElement*> XmlElement::descendants(std::string_view elementN
 XmlParse parseXml(std::string_view text) {
     XmlParse result;
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                    pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         result.error = parsed.description();
         result.line = lineAt(text, parsed.offset);

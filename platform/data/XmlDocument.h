@@ -13,7 +13,7 @@ namespace platform {
 struct XmlElement {
     std::string name;
     std::vector<std::pair<std::string, std::string>> attributes; // in document order
-    std::vector<XmlElement> children;                             // elements only
+    std::vector<XmlElement> children;                            // elements only
     int line = 0;
 
     // The attribute's value; nullptr when the element has none of that name.

@@ -1,6 +1,6 @@
 // One frame of player input as the game reads it: the named virtual buttons, the touches, the
-// keyboard's horizontal axis, Escape and the menu keys. Every source (devices, scripts, a replay) produces one of
-// these per frame, so a run's input can be captured and fed back exactly.
+// keyboard's horizontal axis, Escape and the menu keys. Every source (devices, scripts, a replay) produces
+// one of these per frame, so a run's input can be captured and fed back exactly.
 #pragma once
 
 #include <array>

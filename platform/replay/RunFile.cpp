@@ -166,9 +166,10 @@ void readPreference(const Json& line, RunFile& file) {
 }
 
 InputSpan readFrame(const Json& line) {
-    onlyKeys(line, {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "nav",
-              "screen"},
-             "a frame line");
+    onlyKeys(
+        line,
+        {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "nav", "screen"},
+        "a frame line");
     constexpr long long kMaxFrame = 1'000'000'000'000ll;
     InputSpan s;
     s.first = static_cast<long>(whole(line["frame"], "frame", 1, kMaxFrame));

@@ -1,8 +1,9 @@
 // A menu panel that takes the keyboard and the gamepad while it is shown: the arrows (d-pad, stick)
 // move the focus to the nearest control in that direction, Tab and Shift+Tab go through them in
 // order, Enter or Space (A) presses the focused button, Left and Right change a focused slider, and
-// Escape (Back, Start) clicks `cancelButton` and runs `onCancel`. The topmost group shown has the keys; the game under it sees
-// no driving keys meanwhile. Without any group shown, Escape clicks a button marked `escapeKey`.
+// Escape (Back, Start) clicks `cancelButton` and runs `onCancel`. The topmost group shown has the keys; the
+// game under it sees no driving keys meanwhile. Without any group shown, Escape clicks a button marked
+// `escapeKey`.
 #pragma once
 
 #include <vector>
@@ -24,7 +25,7 @@ public:
     }
 
     Ref<SceneObject> firstSelected; // focused when the group is first shown; else its first control
-    Ref<Button> cancelButton; // Escape clicks it ("Back", "Resume"), as well as running `onCancel`
+    Ref<Button> cancelButton;       // Escape clicks it ("Back", "Resume"), as well as running `onCancel`
     std::vector<OperationCall> onCancel;
     Color focusColor = Color::rgb(0x222428); // the ring around the focused control
 };

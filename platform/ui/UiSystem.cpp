@@ -12,8 +12,8 @@
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -268,7 +268,8 @@ void UiSystem::handleKeys(InputFrame& frame) {
             if (l->object == group->firstSelected.get()) first = l->object;
         }
         focused_ = first;
-        current = std::find_if(controls.begin(), controls.end(), [&](const Laid* l) { return l->object == first; });
+        current =
+            std::find_if(controls.begin(), controls.end(), [&](const Laid* l) { return l->object == first; });
     }
 
     if (current != controls.end()) {
@@ -279,7 +280,8 @@ void UiSystem::handleKeys(InputFrame& frame) {
             for (const Laid* l : controls) {
                 if (l != &at) candidates.emplace_back(l->screen.center(), l);
             }
-            if (auto* next = static_cast<const Laid*>(nearestInDirection(candidates, at.screen.center(), direction)))
+            if (auto* next =
+                    static_cast<const Laid*>(nearestInDirection(candidates, at.screen.center(), direction)))
                 focused_ = next->object;
         };
         auto cycle = [&](int by) {
@@ -288,12 +290,18 @@ void UiSystem::handleKeys(InputFrame& frame) {
             focused_ = controls[static_cast<std::size_t>(i)]->object;
         };
         // Screen y points down.
-        if (frame.isNav(NavKey::Up)) move({0, -1});
-        else if (frame.isNav(NavKey::Down)) move({0, 1});
-        else if (frame.isNav(NavKey::Left)) slider ? slider->step(-1) : move({-1, 0});
-        else if (frame.isNav(NavKey::Right)) slider ? slider->step(1) : move({1, 0});
-        else if (frame.isNav(NavKey::Next)) cycle(1);
-        else if (frame.isNav(NavKey::Previous)) cycle(-1);
+        if (frame.isNav(NavKey::Up))
+            move({0, -1});
+        else if (frame.isNav(NavKey::Down))
+            move({0, 1});
+        else if (frame.isNav(NavKey::Left))
+            slider ? slider->step(-1) : move({-1, 0});
+        else if (frame.isNav(NavKey::Right))
+            slider ? slider->step(1) : move({1, 0});
+        else if (frame.isNav(NavKey::Next))
+            cycle(1);
+        else if (frame.isNav(NavKey::Previous))
+            cycle(-1);
         else if (frame.isNav(NavKey::Submit)) {
             if (auto* b = enabledOn<Button>(*at.object)) {
                 // As a tap would: the press effects run, then the click.

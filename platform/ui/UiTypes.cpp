@@ -12,8 +12,8 @@
 namespace platform {
 
 std::vector<const TypeInfo*> uiComponentTypes() {
-    return {&TypeInfo::of<UiCanvas>(),      &TypeInfo::of<UiRect>(), &TypeInfo::of<Text>(),
-            &TypeInfo::of<Image>(),         &TypeInfo::of<Button>(), &TypeInfo::of<Slider>(),
+    return {&TypeInfo::of<UiCanvas>(),       &TypeInfo::of<UiRect>(),    &TypeInfo::of<Text>(),
+            &TypeInfo::of<Image>(),          &TypeInfo::of<Button>(),    &TypeInfo::of<Slider>(),
             &TypeInfo::of<OnScreenButton>(), &TypeInfo::of<FocusGroup>()};
 }
 

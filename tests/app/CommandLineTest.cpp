@@ -62,17 +62,21 @@ TEST_F(CommandLine, HeadlessRunStopsAtItsLimitAndWritesItsSummary) {
 
 namespace {
 
-TEST_F(CommandLine, TheLaunchScreensPlayButtonOpensTheGameScene) {
-    // A tap on the button at the bottom centre of the 1280 x 720 screen, a second into the run.
-    fs::path script = dir / "tap.rec";
+TEST_F(CommandLine, KeysLeadFromTheLaunchScreenThroughTheMenuIntoALevel) {
+    // Enter skips the launch screen; on the menu the focus starts on Play; Enter again plays the chosen
+    // level.
+    fs::path script = dir / "keys.rec";
     std::ofstream(script) << "{\"format\": \"ragride-recording\", \"version\": 1}\n"
-                          << "{\"frame\": 60, \"touches\": [{\"at\": [640, 630]}]}\n";
-    fs::path summary = dir / "tap.json";
+                          << "{\"frame\": 10, \"nav\": [\"submit\"]}\n"
+                          << "{\"frame\": 60, \"nav\": [\"submit\"]}\n";
+    fs::path summary = dir / "keys.json";
     Outcome r = ragride("--headless --frames 90 --input " + script.string() + " " + prefs() + " --summary " +
                         summary.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::ifstream in(summary);
-    EXPECT_EQ(nlohmann::json::parse(in)["scene"], 2) << r.out;
+    nlohmann::json s = nlohmann::json::parse(in);
+    EXPECT_EQ(s["scene"], 2) << r.out;
+    EXPECT_EQ(s["level"], 0) << r.out;
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#include "game/ui/LanguageBtn.h"
+
+#include "game/ui/LocalizationManager.h"
+
+namespace ragride {
+
+void LanguageBtn::describe(platform::Describe<LanguageBtn>& d) {
+    d.operation("NextLanguage", &LanguageBtn::NextLanguage);
+}
+
+void LanguageBtn::NextLanguage() {
+    if (auto* manager = LocalizationManager::instance.get()) manager->NextLanguage();
+}
+
+} // namespace ragride
