@@ -10,7 +10,6 @@
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
 #include "game/vehicles/ChassisConnect.h"
-#include "game/vehicles/Nitro.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -191,9 +190,8 @@ void carController::onFixedStep(float) {
     if (!_body) return;
     // Strips push along the world's +x whatever the heading: an acceleration, so any vehicle speeds up
     // alike.
-    for (auto& strip : strips_) {
-        if (strip) _body->addForce({strip->speed * _body->getMass(), 0});
-    }
+    for (float speed : strips_.speeds())
+        _body->addForce({speed * _body->getMass(), 0});
 }
 
 void carController::onCollisionBegin(const platform::Collision& collision) {
@@ -205,20 +203,12 @@ void carController::onCollisionEnd(const platform::Collision& collision) {
 }
 
 void carController::onTriggerEnter(platform::Collider& other) {
-    platform::SceneObject& area = other.object();
-    if (area.tag == kNitroTag) {
-        if (auto* strip = area.get<Nitro>()) strips_.emplace_back(strip);
-    }
-    if (area.tag == kFinishTag) Finish();
+    strips_.enter(other.object());
+    if (other.object().tag == kFinishTag) Finish();
 }
 
 void carController::onTriggerExit(platform::Collider& other) {
-    platform::SceneObject& area = other.object();
-    if (area.tag != kNitroTag) return;
-    Nitro* strip = area.get<Nitro>();
-    auto it = std::find_if(strips_.begin(), strips_.end(), [&](auto& s) { return s.get() == strip; });
-    if (it != strips_.end()) strips_.erase(it);
-    std::erase_if(strips_, [](auto& s) { return !s; });
+    strips_.exit(other.object());
 }
 
 void carController::Finish() {

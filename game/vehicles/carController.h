@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/vehicles/NitroStrips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/physics/RigidBody.h"
@@ -15,7 +16,6 @@ namespace ragride {
 
 class ChassisConnect;
 class IGameManager;
-class Nitro;
 
 class carController : public platform::Behaviour<carController> {
 public:
@@ -67,8 +67,7 @@ private:
     void ramp(float limit, float increment);
     void holdBeforeStart();
 
-    // The nitro strips the body is inside, once per collider that entered each.
-    std::vector<platform::Ref<Nitro>> strips_;
+    NitroStrips strips_;
 };
 
 } // namespace ragride

@@ -1,10 +1,7 @@
 #include "game/vehicles/carControllerAi.h"
 
-#include <algorithm>
-
 #include "game/SceneTags.h"
 #include "game/camera/Camera2DFollow.h"
-#include "game/vehicles/Nitro.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
@@ -45,28 +42,19 @@ void carControllerAi::onFrame(float) {
 void carControllerAi::onFixedStep(float) {
     if (!body_) return;
     // A plain force, not an acceleration: a heavy self-driving vehicle gains less from a strip.
-    for (auto& strip : strips_) {
-        if (strip) body_->addForce({strip->speed, 0});
-    }
+    for (float speed : strips_.speeds())
+        body_->addForce({speed, 0});
 }
 
 void carControllerAi::onTriggerEnter(platform::Collider& other) {
-    platform::SceneObject& area = other.object();
-    if (area.tag == kNitroTag) {
-        if (auto* strip = area.get<Nitro>()) strips_.emplace_back(strip);
-    }
-    if (area.tag == kFinishTag) {
+    strips_.enter(other.object());
+    if (other.object().tag == kFinishTag) {
         if (auto* camera = scene().findFirst<Camera2DFollow>()) camera->setEnabled(false);
     }
 }
 
 void carControllerAi::onTriggerExit(platform::Collider& other) {
-    platform::SceneObject& area = other.object();
-    if (area.tag != kNitroTag) return;
-    Nitro* strip = area.get<Nitro>();
-    auto it = std::find_if(strips_.begin(), strips_.end(), [&](auto& s) { return s.get() == strip; });
-    if (it != strips_.end()) strips_.erase(it);
-    std::erase_if(strips_, [](auto& s) { return !s; });
+    strips_.exit(other.object());
 }
 
 } // namespace ragride

@@ -4,15 +4,12 @@
 // the player controller's tuning fields, of which it uses the gas ones.
 #pragma once
 
-#include <vector>
-
+#include "game/vehicles/NitroStrips.h"
 #include "platform/core/Component.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelJoint.h"
 
 namespace ragride {
-
-class Nitro;
 
 class carControllerAi : public platform::Behaviour<carControllerAi> {
 public:
@@ -40,8 +37,7 @@ public:
 
 private:
     platform::Ref<platform::RigidBody> body_;
-    // The nitro strips the body is inside, once per collider that entered each.
-    std::vector<platform::Ref<Nitro>> strips_;
+    NitroStrips strips_;
 };
 
 } // namespace ragride
