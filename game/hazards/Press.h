@@ -1,6 +1,8 @@
-// The moving part of a press: its slider motor runs from the moment the part rises above one height
-// until it sinks below another, so the part climbs, is let go, falls and is lifted again. The motor's
-// speed and force and the slider's axis and limits come with the template; this only switches it.
+// The moving part of a press: its slider motor is switched on once the part has risen above one
+// height and off once it has sunk below another, so a motor that drives the part down slams it from
+// the top of its travel to the bottom, and whatever lifts it (a spring, a lighter-than-air head)
+// brings it back. The motor's speed and force and the slider's axis and limits come with the
+// template; this only switches the motor.
 #pragma once
 
 #include "platform/core/Component.h"
