@@ -1,13 +1,17 @@
 #include "game/hazards/ShownWhileSolid.h"
 
-#include "platform/render/Sprite.h"
-
 namespace ragride {
+
+void ShownWhileSolid::onSetUp() {
+    sprites_.clear();
+    for (platform::Sprite* sprite : object().componentsInChildren<platform::Sprite>(true))
+        sprites_.emplace_back(sprite);
+}
 
 void ShownWhileSolid::onFrame(float) {
     bool solid = collider && collider->enabled();
-    for (platform::Sprite* sprite : object().componentsInChildren<platform::Sprite>(true)) {
-        if (sprite->enabled() != solid) sprite->setEnabled(solid);
+    for (auto& sprite : sprites_) {
+        if (sprite && sprite->enabled() != solid) sprite->setEnabled(solid);
     }
 }
 

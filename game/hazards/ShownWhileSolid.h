@@ -2,8 +2,11 @@
 // part whose shape a machine switches (a ramp that swaps its shape) looks the way it collides.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Sprite.h"
 
 namespace ragride {
 
@@ -16,7 +19,11 @@ public:
 
     platform::Ref<platform::Collider> collider;
 
+    void onSetUp() override;
     void onFrame(float frameTime) override;
+
+private:
+    std::vector<platform::Ref<platform::Sprite>> sprites_;
 };
 
 } // namespace ragride

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/camera/Camera2DFollow.h"
+#include "game/hazards/ShownWhileSolid.h"
 #include "game/vehicles/CarControl.h"
 #include "game/vehicles/Nitro.h"
 #include "game/vehicles/Pedal.h"
@@ -202,9 +203,15 @@ TEST(RampaTest, SwapsItsShapeOnceWhenThePlayersVehicleEntersAndForNothingElse) {
     trigger.setOffset({0, 2});
     trigger.setTrigger(true);
     ramp.add<Rampa>()._rampa = {&first, &second};
+    // The second shape's drawing shows only while its collider is on.
+    auto& look = g.scene().createObject("BrokenLook", &ramp);
+    auto& lookSprite = look.add<Sprite>();
+    look.add<ShownWhileSolid>().collider = &second;
     g.steps(1);
     EXPECT_TRUE(first.enabled());
     EXPECT_FALSE(second.enabled());
+    g.steps(1);
+    EXPECT_FALSE(lookSprite.enabled());
 
     auto enter = [&](int layer) {
         SceneObject& b = g.box({-100, 22}, {0.5f, 0.5f}, BodyType::Dynamic, "Visitor");
@@ -221,6 +228,7 @@ TEST(RampaTest, SwapsItsShapeOnceWhenThePlayersVehicleEntersAndForNothingElse) {
     SceneObject* vehicle = enter(9);
     EXPECT_FALSE(first.enabled());
     EXPECT_TRUE(second.enabled());
+    EXPECT_TRUE(lookSprite.enabled());
     g.scene().destroy(*vehicle);
     g.steps(1);
     enter(9);
