@@ -7,6 +7,7 @@
 #include "app/AssetFolder.h"
 #include "app/ComponentTypes.h"
 #include "app/Summary.h"
+#include "game/Prefs.h"
 #include "platform/runtime/PhysicsStage.h"
 #include "platform/store/DataFolder.h"
 
@@ -90,8 +91,8 @@ int GameSession::run() {
 void GameSession::setUpWorld() {
     engine_.provide(store_);
     runFiles_.fillStore(store_);
-    if (options_.level) store_.setInt("curLevel", *options_.level);
-    if (options_.vehicle) store_.setInt("curPlayer", *options_.vehicle);
+    if (options_.level) store_.setInt(keys::chosenLevel, *options_.level);
+    if (options_.vehicle) store_.setInt(keys::chosenVehicle, *options_.vehicle);
 
     assets_ = findAssetFolder(options_.assetsDir);
     registerAllTypes(registry_);

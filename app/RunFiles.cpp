@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/Prefs.h"
 #include "platform/core/Engine.h"
 #include "platform/replay/StateDump.h"
 #include "platform/store/DataFolder.h"
@@ -136,7 +137,7 @@ void RunFiles::saveCopy(platform::Engine& engine, platform::PreferencesStore& st
         std::filesystem::path folder = platform::userDataFolder() / "replays";
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        std::string base = "ragride-" + stamp() + "-level" + std::to_string(store.getInt("curLevel"));
+        std::string base = "ragride-" + stamp() + "-level" + std::to_string(store.getInt(keys::chosenLevel));
         std::filesystem::path file = folder / (base + ".rec");
         for (int n = 2; std::filesystem::exists(file, ec); ++n)
             file = folder / (base + "-" + std::to_string(n) + ".rec");

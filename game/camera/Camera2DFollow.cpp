@@ -44,7 +44,7 @@ void Camera2DFollow::onSetUp() {
     if (!isMainMenu) {
         auto& store = prefs(*this);
         // Taken once per scene: a changed setting shows from the next load on.
-        _camZoom = store.hasKey(keys::sliderCam) ? zoomFor(store.getFloat(keys::sliderCam)) : kDefaultZoom;
+        _camZoom = store.hasKey(keys::cameraZoom) ? zoomFor(store.getFloat(keys::cameraZoom)) : kDefaultZoom;
         size = _camZoom;
     }
     if (auto* camera = object().get<platform::Camera>()) camera->halfHeight = size;

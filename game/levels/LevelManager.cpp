@@ -15,7 +15,7 @@ void LevelManager::describe(platform::Describe<LevelManager>& d) {
 }
 
 void LevelManager::onCreate() {
-    if (prefs(*this).hasKey(keys::curLevel)) curLevel = prefs(*this).getInt(keys::curLevel);
+    if (prefs(*this).hasKey(keys::chosenLevel)) curLevel = prefs(*this).getInt(keys::chosenLevel);
     AddLevel(curLevel);
 }
 
@@ -34,7 +34,7 @@ void LevelManager::AddLevel(int _count) {
     _level = &scene().instantiate(*levels[static_cast<std::size_t>(index)], {0, 0, 0});
     // The run is level `index`'s: the bones weigh their points by it and the summary reports it.
     curLevel = index;
-    prefs(*this).setInt(keys::curLevel, index);
+    prefs(*this).setInt(keys::chosenLevel, index);
 }
 
 } // namespace ragride

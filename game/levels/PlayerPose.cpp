@@ -13,7 +13,7 @@ void PlayerPose::describe(platform::Describe<PlayerPose>& d) {
 }
 
 void PlayerPose::onEnable() {
-    if (prefs(*this).hasKey(keys::curPose)) curPose = prefs(*this).getInt(keys::curPose);
+    if (prefs(*this).hasKey(keys::riderPose)) curPose = prefs(*this).getInt(keys::riderPose);
     ShowPose(curPose);
 }
 
@@ -28,7 +28,7 @@ void PlayerPose::ShowPose(int count) {
         if (p) p->setActive(false);
     }
     if (auto& shown = _pose[static_cast<std::size_t>(count)]) shown->setActive(true);
-    prefs(*this).setInt(keys::curPose, curPose);
+    prefs(*this).setInt(keys::riderPose, curPose);
 }
 
 void PlayerPose::NextPose() {
@@ -36,7 +36,7 @@ void PlayerPose::NextPose() {
     curPose += 1;
     if (curPose >= static_cast<int>(_pose.size())) curPose = 0;
     ShowPose(curPose);
-    prefs(*this).setInt(keys::curPose, curPose);
+    prefs(*this).setInt(keys::riderPose, curPose);
 }
 
 void PlayerPose::BackPose() {
@@ -44,7 +44,7 @@ void PlayerPose::BackPose() {
     curPose -= 1;
     if (curPose < 0) curPose = static_cast<int>(_pose.size()) - 1;
     ShowPose(curPose);
-    prefs(*this).setInt(keys::curPose, curPose);
+    prefs(*this).setInt(keys::riderPose, curPose);
 }
 
 } // namespace ragride

@@ -16,13 +16,13 @@ void TransportManager::describe(platform::Describe<TransportManager>& d) {
 }
 
 void TransportManager::onCreate() {
-    if (prefs(*this).hasKey(keys::curPlayer)) curPlayer = prefs(*this).getInt(keys::curPlayer);
+    if (prefs(*this).hasKey(keys::chosenVehicle)) curPlayer = prefs(*this).getInt(keys::chosenVehicle);
     if (!curCar) AddCar(curPlayer);
 }
 
 void TransportManager::AddCar(int count) {
     // The pose is reset before the new vehicle's pose selector reads it.
-    prefs(*this).setInt(keys::curPose, 0);
+    prefs(*this).setInt(keys::riderPose, 0);
     build(count);
 }
 
@@ -48,7 +48,7 @@ int TransportManager::build(int count) {
     }
     curCar = &scene().instantiate(*transport[static_cast<std::size_t>(index)], {0, 0, 0});
     curPlayer = index;
-    prefs(*this).setInt(keys::curPlayer, index);
+    prefs(*this).setInt(keys::chosenVehicle, index);
     return index;
 }
 

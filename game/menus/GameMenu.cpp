@@ -49,7 +49,7 @@ void GameMenu::RestartGame() {
 void GameMenu::NextLevel() {
     int next = nextLevelIndex(scene());
     if (next < 0) return;
-    prefs(*this).setInt(keys::curLevel, next);
+    prefs(*this).setInt(keys::chosenLevel, next);
     engine().loadScene(scenes::game);
 }
 

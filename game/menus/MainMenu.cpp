@@ -28,7 +28,7 @@ void MainMenu::onFrame(float) {
 }
 
 void MainMenu::NewGame(int _level) {
-    prefs(*this).setInt(keys::curLevel, _level);
+    prefs(*this).setInt(keys::chosenLevel, _level);
     engine().loadScene(scenes::game);
 }
 
@@ -37,7 +37,7 @@ void MainMenu::LoadLevel(int _level) {
 }
 
 void MainMenu::ChangeStyle(int _num) {
-    prefs(*this).setInt(keys::style, _num);
+    prefs(*this).setInt(keys::menuStyle, _num);
 }
 
 void MainMenu::PlayClickSound() {

@@ -30,7 +30,7 @@ void MenuChooser::describe(platform::Describe<MenuChooser>& d) {
 }
 
 const char* MenuChooser::key() const {
-    return list == "vehicles" ? keys::curPlayer : keys::curLevel;
+    return list == "vehicles" ? keys::chosenVehicle : keys::chosenLevel;
 }
 
 void MenuChooser::onSetUp() {
@@ -143,7 +143,7 @@ void MenuChooser::Play() {
     if (auto* menu = scene().findFirst<MainMenu>()) {
         menu->NewGame(chosen);
     } else {
-        prefs(*this).setInt(keys::curLevel, chosen);
+        prefs(*this).setInt(keys::chosenLevel, chosen);
         engine().loadScene(scenes::game);
     }
 }

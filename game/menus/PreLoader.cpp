@@ -12,17 +12,17 @@ void PreLoader::describe(platform::Describe<PreLoader>& d) {
 
 void PreLoader::onSetUp() {
     auto& store = prefs(*this);
-    if (!store.hasKey(keys::zapusk)) {
-        store.setInt(keys::zapusk, 0);
+    if (!store.hasKey(keys::launchCount)) {
+        store.setInt(keys::launchCount, 0);
         store.setInt(keys::blood, 0);
         zapusk = 0;
         return;
     }
-    int n = store.getInt(keys::zapusk);
+    int n = store.getInt(keys::launchCount);
     // The counter saturates rather than wrapping after two thousand million launches.
     zapusk = n < std::numeric_limits<int>::max() ? n + 1 : n;
     if (n == 0) store.setInt(keys::blood, 1);
-    store.setInt(keys::zapusk, zapusk);
+    store.setInt(keys::launchCount, zapusk);
 }
 
 } // namespace ragride

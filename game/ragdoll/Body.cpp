@@ -101,19 +101,14 @@ void Body::onCollisionBegin(const platform::Collision& c) {
         spawnEffect(scene(), effects->_blood, firstPoint(c, object()), kEffectSeconds);
 
     Enemy* figure = _enemy.get();
-    if (tag != kConcreteTag && figure && !figure->sleep) {
-        figure->WakeUpEnemy(false);
-        figure->OffRun();
-        figure->sleep = true;
-    }
+    if (tag != kConcreteTag && figure && !figure->sleep) figure->goLimp();
 
+    // Without a blood template only the blood is left out: the part still comes off and scores.
     if (s > kTearOff) {
         if (auto* hinge = get<platform::HingeJoint>()) {
             hinge->setEnabled(false);
-            if (bloodOn()) {
-                if (!effects || !effects->_blood) return;
+            if (bloodOn() && effects)
                 spawnEffect(scene(), effects->_blood, object().position().xy(), kEffectSeconds);
-            }
             if (_iManager) _iManager->scoreBodyParts += 1;
             scene().destroy(*hinge);
             scene().destroy(object(), kTornLimbSeconds);
@@ -123,10 +118,9 @@ void Body::onCollisionBegin(const platform::Collision& c) {
     if (s > kDropHanging && figure && figure->hang) figure->OffHang();
     if (s <= 0.15f * _forceBounce) return;
 
-    if (s > _forceBounce && !attack && bloodOn()) {
-        if (!effects || !effects->_blood) return;
+    // Impact blood and dust only for a bone that is not already pulsing.
+    if (s > _forceBounce && !attack && bloodOn() && effects)
         spawnEffect(scene(), effects->_blood, firstPoint(c, object()), kEffectSeconds);
-    }
     if (s > 0.5f * _forceBounce && !attack && effects)
         spawnEffect(scene(), effects->_dust, firstPoint(c, object()), kEffectSeconds);
 
@@ -137,27 +131,15 @@ void Body::onCollisionBegin(const platform::Collision& c) {
 platform::Sequence Body::RedAlert(float velocity) {
     if (attack) co_return;
     attack = true;
-    const float q = velocity;
+    scoreHit(velocity);
 
-    if (_iManager) _iManager->scoreUdary += hitPoints(curLevel, curTransport, q);
-    if (q > 20 * _forceBounce) {
-        if (_iManager) _iManager->scorePerelomy += fracturePoints(curLevel, curTransport, q);
-        if (_bone) {
-            tintOverlay({1, 1, 1, 0});
-            _bone->setActive(true);
-        }
-        if (_enemy && _enemy->live) {
-            if (auto* manager = scene().findFirst<IGameManager>()) manager->PlaySlowMo();
-            _enemy->live = false;
-        }
-    }
-
-    const bool fades = q > 1.5f * _forceBounce;
-    platform::Color own = _sprite ? _sprite->color : platform::Color{};
+    // The red channel climbs from 0.3 and falls back from 0.6 in steps of 0.025, 14 waits each way;
+    // after a hard enough hit the fracture overlay fades in and out with it.
+    const bool fades = velocity > 1.5f * _forceBounce;
+    const platform::Color own = _sprite ? _sprite->color : platform::Color{};
     auto paint = [&](float red) {
         if (_sprite) _sprite->color = {red, own.g, own.b, 1};
     };
-
     float f = 0;
     paint(0.3f);
     co_await wait(kPulseWait);
@@ -188,6 +170,21 @@ platform::Sequence Body::RedAlert(float velocity) {
     if (_sprite) _sprite->color = own;
     hideOverlay();
     attack = false;
+}
+
+void Body::scoreHit(float q) {
+    if (_iManager) _iManager->scoreUdary += hitPoints(curLevel, curTransport, q);
+    if (q <= 20 * _forceBounce) return;
+    // A fracture: its points, the overlay, and the figure's knock-out (once per figure).
+    if (_iManager) _iManager->scorePerelomy += fracturePoints(curLevel, curTransport, q);
+    if (_bone) {
+        tintOverlay({1, 1, 1, 0});
+        _bone->setActive(true);
+    }
+    if (_enemy && _enemy->live) {
+        if (auto* manager = scene().findFirst<IGameManager>()) manager->PlaySlowMo();
+        _enemy->live = false;
+    }
 }
 
 void Body::onTriggerEnter(platform::Collider& other) {

@@ -37,9 +37,13 @@ public:
     void onCollisionBegin(const platform::Collision& collision) override;
     void onTriggerEnter(platform::Collider& other) override;
 
-    // The red pulse of a hit with squared bone speed `velocity`: scores it, shows a fracture, and
-    // flashes the bone's colour. A pulse started while another runs on this bone ends at once.
+    // The red pulse of a hit with squared bone speed `velocity`: scores it (scoreHit), then flashes
+    // the bone's colour for 1.4 s of game time. A pulse started while another runs on this bone ends
+    // at once, scoring nothing.
     platform::Sequence RedAlert(float velocity);
+    // The hit points of a hit with squared bone speed `q`; above the fracture threshold also its
+    // fracture points, the fracture overlay and the figure's knock-out.
+    void scoreHit(float q);
 
     // Hit points of a pulse, and fracture points of one above the fracture threshold.
     static int hitPoints(int level, int transport, float q);

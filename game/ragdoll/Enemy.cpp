@@ -103,9 +103,7 @@ void Enemy::onTriggerEnter(platform::Collider& other) {
         animator->setEnabled(false);
         anim = false;
     }
-    WakeUpEnemy(false);
-    OffRun();
-    sleep = true;
+    goLimp();
 }
 
 void Enemy::WakeUpEnemy(bool _on) {
@@ -138,15 +136,17 @@ void Enemy::OffHang() {
 
 void Enemy::UpStandStick() {
     if (sleep) return;
-    WakeUpEnemy(false);
-    OffRun();
-    sleep = true;
+    goLimp();
 }
 
 void Enemy::OnAwake() {
     if (sleep) return;
     if (auto* animator = get<platform::Animator>()) animator->setEnabled(false);
     anim = false;
+    goLimp();
+}
+
+void Enemy::goLimp() {
     WakeUpEnemy(false);
     OffRun();
     sleep = true;

@@ -42,6 +42,9 @@ public:
     void OffHang();
     // Makes a standing figure collapse (a figure it stood on went limp).
     void UpStandStick();
+    // Hands the figure to physics for good: every body dynamic under gravity, the running parts
+    // gone, `sleep` set. What a hit, the first trigger contact and the other releases all do.
+    void goLimp();
     // Makes the figure limp from an animation event or another scene binding.
     void OnAwake();
 

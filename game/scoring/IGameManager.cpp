@@ -87,14 +87,14 @@ void IGameManager::onSetUp() {
     show(_scoreTable, false);
 
     auto& store = prefs(*this);
-    if (store.hasKey(keys::sliderSlowMo)) {
-        _slowMo = heldStrength(store.getFloat(keys::sliderSlowMo));
+    if (store.hasKey(keys::slowMotionStrength)) {
+        _slowMo = heldStrength(store.getFloat(keys::slowMotionStrength));
     } else {
         _slowMo = kDefaultStrength;
-        store.setFloat(keys::sliderSlowMo, kDefaultStrength);
+        store.setFloat(keys::slowMotionStrength, kDefaultStrength);
     }
 
-    if (store.hasKey(keys::sound)) mute = store.getInt(keys::sound);
+    if (store.hasKey(keys::soundOff)) mute = store.getInt(keys::soundOff);
     if (auto* mixer = engine().find<platform::AudioMixer>()) {
         if (mute == 0) mixer->setGlobalVolume(1);
         if (mute == 1) mixer->setGlobalVolume(0);
@@ -158,7 +158,7 @@ void IGameManager::OnPause(bool _on) {
 
 void IGameManager::AddCar() {
     if (!_transport) return;
-    _transport->AddCarPose(prefs(*this).getInt(keys::curPlayer));
+    _transport->AddCarPose(prefs(*this).getInt(keys::chosenVehicle));
 }
 
 void IGameManager::NextPose() {

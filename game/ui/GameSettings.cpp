@@ -15,17 +15,17 @@ void GameSettings::describe(platform::Describe<GameSettings>& d) {
 
 void GameSettings::onSetUp() {
     auto& store = prefs(*this);
-    if (store.hasKey(keys::sliderCam)) {
-        _camZoom = store.getFloat(keys::sliderCam);
+    if (store.hasKey(keys::cameraZoom)) {
+        _camZoom = store.getFloat(keys::cameraZoom);
     } else {
         _camZoom = 17;
-        store.setFloat(keys::sliderCam, 17);
+        store.setFloat(keys::cameraZoom, 17);
     }
-    if (store.hasKey(keys::sliderSlowMo)) {
-        _slowMo = store.getFloat(keys::sliderSlowMo);
+    if (store.hasKey(keys::slowMotionStrength)) {
+        _slowMo = store.getFloat(keys::slowMotionStrength);
     } else {
         _slowMo = 1.7f;
-        store.setFloat(keys::sliderSlowMo, 1.7f);
+        store.setFloat(keys::slowMotionStrength, 1.7f);
     }
     // Showing the stored values is not a change: nothing is written back.
     if (_sliderCam) _sliderCam->setValueWithoutNotify(_camZoom);
@@ -35,13 +35,13 @@ void GameSettings::onSetUp() {
 void GameSettings::ChangeCamZoom() {
     if (!_sliderCam) return;
     _camZoom = _sliderCam->value;
-    prefs(*this).setFloat(keys::sliderCam, _camZoom);
+    prefs(*this).setFloat(keys::cameraZoom, _camZoom);
 }
 
 void GameSettings::ChangeSlowMo() {
     if (!_sliderSlowMo) return;
     _slowMo = _sliderSlowMo->value;
-    prefs(*this).setFloat(keys::sliderSlowMo, _slowMo);
+    prefs(*this).setFloat(keys::slowMotionStrength, _slowMo);
 }
 
 } // namespace ragride

@@ -14,14 +14,14 @@ void SoundOptions::describe(platform::Describe<SoundOptions>& d) {
 }
 
 void SoundOptions::onSetUp() {
-    if (prefs(*this).hasKey(keys::sound)) mute = prefs(*this).getInt(keys::sound);
+    if (prefs(*this).hasKey(keys::soundOff)) mute = prefs(*this).getInt(keys::soundOff);
     show();
 }
 
 void SoundOptions::ChangeSound() {
     mute = 1 - mute;
     show();
-    prefs(*this).setInt(keys::sound, mute);
+    prefs(*this).setInt(keys::soundOff, mute);
 }
 
 void SoundOptions::show() {

@@ -124,7 +124,7 @@ void carController::respawnUpright() {
     auto* transport = scene().findFirst<TransportManager>();
     if (!transport) return;
     platform::Vec3 at = object().position();
-    int vehicle = prefs(*this).hasKey(keys::curPlayer) ? prefs(*this).getInt(keys::curPlayer) : 0;
+    int vehicle = prefs(*this).hasKey(keys::chosenVehicle) ? prefs(*this).getInt(keys::chosenVehicle) : 0;
     transport->AddCarPose(vehicle);
     if (transport->curCar) transport->curCar->setPosition({at.x, at.y + kRespawnHeight, 0});
 }

@@ -125,15 +125,21 @@ TEST_F(Bones, ATornBoneLosesItsHingeAndVanishesAfterFiveSeconds) {
     EXPECT_EQ(game->manager->scoreBodyParts, 1) << "the root bone has no hinge and is never torn off";
 }
 
-TEST_F(Bones, WithBloodOnButNoBloodTemplateTheHandlingStopsBeforeScoringThePart) {
+// A missing blood template leaves out only the blood: the part still tears off and scores, the dust
+// still shows and the pulse still scores the hit.
+TEST_F(Bones, WithBloodOnButNoBloodTemplateEverythingButTheBloodHappens) {
+    build(true, 7, 0); // level 7: a hit of q = 256 scores 0.43 points, its fracture 10
     game->effects->_blood = nullptr;
     strike("spine1/arm", 16);
-    EXPECT_EQ(game->manager->scoreBodyParts, 0);
-    EXPECT_FALSE(body("spine1/arm").attack);
-    EXPECT_EQ(game->count("Dust"), 0);
+    EXPECT_EQ(game->manager->scoreBodyParts, 1);
+    EXPECT_TRUE(body("spine1/arm").attack) << "the pulse runs";
+    EXPECT_EQ(game->manager->scorePerelomy, 10);
+    EXPECT_EQ(game->count("Dust"), 1);
 
     strike("spine1/leg", 6);
-    EXPECT_EQ(game->count("Dust"), 0) << "nor is there dust after a hard hit without the blood template";
+    EXPECT_EQ(game->count("Dust"), 2) << "a hard hit raises dust without the blood template too";
+    EXPECT_TRUE(body("spine1/leg").attack);
+    EXPECT_EQ(game->count("Blood"), 0);
 }
 
 TEST_F(Bones, WithBloodOffSawsAndHardHitsSpawnNoBloodButDustStill) {
@@ -149,18 +155,26 @@ TEST_F(Bones, WithBloodOffSawsAndHardHitsSpawnNoBloodButDustStill) {
     EXPECT_EQ(game->count("Blood"), 1) << "a saw bleeds however soft the touch";
 }
 
+// Level 7 with vehicle 17 weighs hits and fractures enough for q ≈ 100 to score on both sides.
 TEST_F(Bones, FractureStartsAboveHundredSquaredSpeed) {
-    for (float q : {100.0f, 100.5f}) {
-        SCOPED_TRACE(q);
-        build(true, 1, 1);
+    struct Case {
+        float q;
+        int hits, fractures;
+        bool fractured;
+    } cases[] = {
+        {100.0f, 1, 0, false}, // (338 × 0.15 + 1) × 100 / 5000 = 1.03
+        {100.5f, 1, 4, true},  // 100.5 / 5000 × (17 + 200 + 1) = 4.38
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.q);
+        build(true, 7, 17);
         Body& b = body("spine1/leg");
-        b.startSequence(b.RedAlert(q));
-        EXPECT_EQ(game->manager->scoreUdary, Body::hitPoints(1, 1, q));
-        bool fractured = q > 100;
-        EXPECT_EQ(game->manager->scorePerelomy, fractured ? Body::fracturePoints(1, 1, q) : 0);
-        EXPECT_EQ(b._bone->activeSelf(), fractured) << "the fracture overlay shows";
-        EXPECT_EQ(enemy->live, !fractured) << "a fracture knocks the figure out";
-        EXPECT_EQ(game->manager->slowMo, fractured);
+        b.startSequence(b.RedAlert(c.q));
+        EXPECT_EQ(game->manager->scoreUdary, c.hits);
+        EXPECT_EQ(game->manager->scorePerelomy, c.fractures);
+        EXPECT_EQ(b._bone->activeSelf(), c.fractured) << "the fracture overlay shows";
+        EXPECT_EQ(enemy->live, !c.fractured) << "a fracture knocks the figure out";
+        EXPECT_EQ(game->manager->slowMo, c.fractured);
     }
 }
 

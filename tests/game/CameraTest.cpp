@@ -38,13 +38,13 @@ TEST_F(Follow, ZoomComesFromTheStoredSetting) {
     };
     for (Case c : {Case{false, 0, 17}, Case{true, 9, 25}, Case{true, 25, 9}, Case{true, 17, 17}}) {
         GameFixture fresh;
-        if (c.stored) fresh.prefs.setFloat(keys::sliderCam, c.slider);
+        if (c.stored) fresh.prefs.setFloat(keys::cameraZoom, c.slider);
         auto& cam = fresh.scene().createObject("cam");
         cam.add<Camera>();
         cam.add<Camera2DFollow>();
         fresh.frames(1);
         EXPECT_EQ(cam.get<Camera>()->halfHeight, c.size);
-        EXPECT_FALSE(fresh.prefs.hasKey(keys::sliderCam) && !c.stored) << "the camera never stores the zoom";
+        EXPECT_FALSE(fresh.prefs.hasKey(keys::cameraZoom) && !c.stored) << "the camera never stores the zoom";
     }
 }
 

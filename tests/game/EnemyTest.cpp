@@ -89,7 +89,9 @@ TEST_F(Figures, CreationHoldsEachKindOfFigureInItsState) {
             EXPECT_TRUE(root->isDynamic()) << "the runner's root body is dynamic, without gravity";
             EXPECT_EQ(root->gravityScale, 0);
         }
-        for (Body* b : f.componentsInChildren<Body>())
+        auto bones = f.componentsInChildren<Body>();
+        ASSERT_EQ(bones.size(), 3u);
+        for (Body* b : bones)
             EXPECT_EQ(b->_enemy.get(), &e) << "every bone is wired to its figure";
         EXPECT_EQ(e._eManager.get(), game.effects);
         EXPECT_EQ(e._iManager.get(), game.manager);

@@ -77,7 +77,9 @@ TEST_F(GameScene, TheFiguresHoldTheStatesTheirFlagsGive) {
 
     EXPECT_FALSE(figure("Hidden").activeSelf()) << "hidden until the vehicle reaches its trigger";
     EXPECT_EQ(manager->scoreUdary, 0);
-    for (Enemy* e : game.scene().findAll<Enemy>())
+    auto figures = game.scene().findAll<Enemy>();
+    ASSERT_GE(figures.size(), 4u) << "the four figures shown so far";
+    for (Enemy* e : figures)
         EXPECT_EQ(e->hinges.size(), 11u) << "twelve bones, eleven hinges";
 }
 
@@ -151,6 +153,7 @@ TEST_F(GameScene, EveryFigureTemplateIsTwelveBonesWithBelievableLimits) {
         ASSERT_NE(f.find("spine1/leg_l/shin_l/foot_l"), nullptr);
         ASSERT_NE(f.find("spine1/leg_r/shin_r/foot_r"), nullptr);
         // After the figure root's correction every joint turns within a range that a body could.
+        ASSERT_EQ(f.get<Enemy>()->hinges.size(), 11u);
         for (auto& hinge : f.get<Enemy>()->hinges) {
             EXPECT_LT(hinge->lowerAngle, hinge->upperAngle) << hinge->object().name;
             EXPECT_LE(hinge->upperAngle - hinge->lowerAngle, 300) << hinge->object().name;

@@ -70,7 +70,7 @@ TEST_F(Scoring, RunScoreAndTextsFollowTheCountersWithAirPointsOneFrameLate) {
 
 TEST_F(Scoring, SetUpStoresTheDefaultSlowMotionAndHidesTheResultTable) {
     build();
-    EXPECT_EQ(game.prefs.getFloat(keys::sliderSlowMo), 1.7f);
+    EXPECT_EQ(game.prefs.getFloat(keys::slowMotionStrength), 1.7f);
     EXPECT_FALSE(manager->_scoreTable->activeSelf());
     EXPECT_FALSE(manager->_btnTurn->activeSelf());
     EXPECT_FALSE(manager->_btnFire->activeSelf());
@@ -121,7 +121,7 @@ TEST_F(Scoring, SlowMotionStrengthComesFromTheStore) {
     for (Case c : {Case{1.0f, 1.0f}, Case{1.5f, 0.5f}, Case{1.7f, 0.3f}, Case{2.0f, 0.05f}, Case{2.5f, 0.05f},
                    Case{std::numeric_limits<float>::quiet_NaN(), 0.3f}}) {
         GameFixture fresh;
-        fresh.prefs.setFloat(keys::sliderSlowMo, c.stored);
+        fresh.prefs.setFloat(keys::slowMotionStrength, c.stored);
         auto& m = fresh.scene().createObject("m").add<IGameManager>();
         fresh.frames(1);
         m.PlaySlowMo();

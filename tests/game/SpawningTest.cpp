@@ -55,21 +55,21 @@ TEST_F(Spawning, AFreshInstallBuildsTheSceneChoicesAndStoresThem) {
     ASSERT_TRUE(levels->_level && cars->curCar);
     EXPECT_EQ(levels->_level->name, "level1");
     EXPECT_EQ(cars->curCar->name, "car");
-    EXPECT_EQ(game.prefs.getInt(keys::curLevel), 1);
-    EXPECT_EQ(game.prefs.getInt(keys::curPlayer), 1);
-    EXPECT_EQ(game.prefs.getInt(keys::curPose), 0);
+    EXPECT_EQ(game.prefs.getInt(keys::chosenLevel), 1);
+    EXPECT_EQ(game.prefs.getInt(keys::chosenVehicle), 1);
+    EXPECT_EQ(game.prefs.getInt(keys::riderPose), 0);
 }
 
 TEST_F(Spawning, StoredChoicesWinAndEveryLoadStartsInPoseZero) {
-    game.prefs.setInt(keys::curLevel, 1);
-    game.prefs.setInt(keys::curPlayer, 1);
-    game.prefs.setInt(keys::curPose, 2);
+    game.prefs.setInt(keys::chosenLevel, 1);
+    game.prefs.setInt(keys::chosenVehicle, 1);
+    game.prefs.setInt(keys::riderPose, 2);
     SceneObject& s = spawners(0, 0);
     EXPECT_EQ(s.get<LevelManager>()->_level->name, "level1");
     SceneObject& car = *s.get<TransportManager>()->curCar;
     EXPECT_EQ(car.name, "car");
     EXPECT_EQ(shownPose(car), 0);
-    EXPECT_EQ(game.prefs.getInt(keys::curPose), 0);
+    EXPECT_EQ(game.prefs.getInt(keys::riderPose), 0);
 }
 
 TEST_F(Spawning, PoseSteppingWrapsBothWaysAndIsStored) {
@@ -77,7 +77,7 @@ TEST_F(Spawning, PoseSteppingWrapsBothWaysAndIsStored) {
     auto* selector = s.get<TransportManager>()->curCar->get<PlayerPose>();
     selector->BackPose();
     EXPECT_EQ(selector->curPose, 2);
-    EXPECT_EQ(game.prefs.getInt(keys::curPose), 2);
+    EXPECT_EQ(game.prefs.getInt(keys::riderPose), 2);
     selector->NextPose();
     EXPECT_EQ(selector->curPose, 0);
     selector->NextPose();
@@ -102,14 +102,14 @@ TEST_F(Spawning, ReplacingKeepsBothUntilTheEndOfTheFrameAndAddCarPoseKeepsThePos
 }
 
 TEST_F(Spawning, AnIndexOutsideTheListBuildsTheFirstTemplate) {
-    game.prefs.setInt(keys::curLevel, 9);
-    game.prefs.setInt(keys::curPlayer, -3);
-    game.prefs.setInt(keys::curPose, 0);
+    game.prefs.setInt(keys::chosenLevel, 9);
+    game.prefs.setInt(keys::chosenVehicle, -3);
+    game.prefs.setInt(keys::riderPose, 0);
     SceneObject& s = spawners();
     EXPECT_EQ(s.get<LevelManager>()->_level->name, "level0");
     EXPECT_EQ(s.get<TransportManager>()->curCar->name, "tractor");
-    EXPECT_EQ(game.prefs.getInt(keys::curLevel), 0);
-    EXPECT_EQ(game.prefs.getInt(keys::curPlayer), 0);
+    EXPECT_EQ(game.prefs.getInt(keys::chosenLevel), 0);
+    EXPECT_EQ(game.prefs.getInt(keys::chosenVehicle), 0);
     // A pose stored for a vehicle with more poses shows the first one.
     auto* selector = s.get<TransportManager>()->curCar->get<PlayerPose>();
     selector->curPose = 7;

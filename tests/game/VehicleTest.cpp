@@ -226,7 +226,9 @@ TEST(Vehicle, PoseChangesBeforeTheStartLeaveTheFreshTractorWhole) {
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(manager->scoreUdary, 0);
     auto* transport = game.scene().findFirst<TransportManager>();
-    for (auto* part : transport->curCar->componentsInChildren<Chassis>())
+    auto parts = transport->curCar->componentsInChildren<Chassis>();
+    ASSERT_GE(parts.size(), 3u) << "the tractor's body and wheels at least";
+    for (auto* part : parts)
         EXPECT_FALSE(part->_detach) << part->object().name;
     EXPECT_EQ(transport->curCar->get<PlayerPose>()->curPose, 0) << "three steps through three poses";
 }
@@ -290,7 +292,9 @@ TEST(Vehicle, DrivingIntoAPropBreaksItUp) {
     prop.get<RigidBody>()->setMass(3);
     g.script.hold("Jump");
     g.seconds(4);
-    for (auto* part : g.vehicle().componentsInChildren<Chassis>())
+    auto parts = g.vehicle().componentsInChildren<Chassis>();
+    ASSERT_EQ(parts.size(), 3u) << "the body and two wheels";
+    for (auto* part : parts)
         EXPECT_TRUE(part->_detach) << part->object().name;
 }
 

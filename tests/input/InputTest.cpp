@@ -83,6 +83,7 @@ TEST(Input, ACommittedFrameCanBeCapturedAndFedBackUnchanged) {
         live.commit(script.next());
         if (i == 1) script.release("Jump");
     }
+    ASSERT_EQ(recorded.size(), 3u) << "one frame per commit";
     for (auto& f : recorded) {
         replay.commit(f);
         EXPECT_EQ(replay.frame(), f);

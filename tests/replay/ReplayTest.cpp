@@ -90,13 +90,16 @@ TEST(Replay, RepeatsARunRecordedAtAVaryingFrameTimeFrameForFrame) {
 
     // The run did what the input asked: the chain was pushed and thrown, three balls fell.
     auto dump = nlohmann::json::parse(run.dumps.back());
+    int crashes = 0;
     for (auto& o : dump["objects"]) {
         if (o["path"] != "/Crash") continue;
+        ++crashes;
         EXPECT_EQ(o["components"][0]["fields"]["balls"], 3);
         EXPECT_EQ(o["components"][0]["fields"]["throws"], 1);
         EXPECT_GT(o["components"][0]["fields"]["pushes"], 100);
         EXPECT_EQ(o["components"][0]["fields"]["gravity"], 1.3);
     }
+    EXPECT_EQ(crashes, 1) << "the dump holds the crash scene's object";
 }
 
 TEST(Replay, SaysAfterWhichFrameAReplayPartsFromItsRecording) {
