@@ -11,17 +11,18 @@ public:
     static constexpr const char* kTypeName = "Camera2DFollow";
     static void describe(platform::Describe<Camera2DFollow>& d);
 
-    platform::Ref<platform::SceneObject> target;
-    float damping = 1.0f;
+    platform::Ref<platform::SceneObject> target; // what the camera follows
+    float damping = 1.0f;                        // smoothing time of the follow, seconds
+    // How far ahead the camera looks when the target moves sideways, world units.
     float lookAheadFactor = 3.0f;
-    float lookAheadReturnSpeed = 0.5f;
-    float lookAheadMoveThreshold = 0.1f;
-    float m_OffsetZ = 0;
+    float lookAheadReturnSpeed = 0.5f;   // how fast the look-ahead returns to zero, units per second
+    float lookAheadMoveThreshold = 0.1f; // sideways move per frame above which the look-ahead is set
+    float m_OffsetZ = 0;                 // depth between the camera and its target, taken at set-up
     platform::Vec3 m_LastTargetPosition;
     platform::Vec3 m_CurrentVelocity;
     platform::Vec3 m_LookAheadPos;
-    bool isMainMenu = false;
-    float _camZoom = 0;
+    bool isMainMenu = false; // the camera of the main menu
+    float _camZoom = 0;      // the view size chosen at set-up
 
     void onSetUp() override;
     void onFrame(float frameTime) override;

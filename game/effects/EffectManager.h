@@ -12,14 +12,14 @@ public:
     static constexpr const char* kTypeName = "EffectManager";
     static void describe(platform::Describe<EffectManager>& d);
 
-    platform::TemplateRef _blood;
-    platform::TemplateRef _dust;
-    platform::TemplateRef _smoke;
-    platform::TemplateRef _stickFire;
-    platform::TemplateRef _vechicleFair;
-    platform::TemplateRef _hitFire;
-    platform::TemplateRef _explosion;
-    platform::TemplateRef _bullet;
+    platform::TemplateRef _blood;        // blood splash
+    platform::TemplateRef _dust;         // dust puff
+    platform::TemplateRef _smoke;        // smoke cloud
+    platform::TemplateRef _stickFire;    // fire burning on a bone
+    platform::TemplateRef _vechicleFair; // fire burning on a vehicle or prop ("vechicle fair": vehicle fire)
+    platform::TemplateRef _hitFire;      // the tank gun's muzzle flash
+    platform::TemplateRef _explosion;    // explosion burst
+    platform::TemplateRef _bullet;       // the tank's bullet
 };
 
 } // namespace ragride

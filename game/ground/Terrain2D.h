@@ -15,8 +15,8 @@ public:
     static constexpr const char* kTypeName = "Terrain2D";
     static void describe(platform::Describe<Terrain2D>& d);
 
-    platform::PhysicsMaterial _mat;
-    std::vector<platform::Ref<platform::Mesh>> _filter;
+    platform::PhysicsMaterial _mat;                     // the traced collider's material
+    std::vector<platform::Ref<platform::Mesh>> _filter; // the meshes found at set-up on the object and below
 
     void onSetUp() override;
 };

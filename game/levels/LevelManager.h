@@ -12,9 +12,9 @@ public:
     static constexpr const char* kTypeName = "LevelManager";
     static void describe(platform::Describe<LevelManager>& d);
 
-    std::vector<platform::TemplateRef> levels; // one template per level, by level number
-    platform::Ref<platform::SceneObject> _level;
-    int curLevel = 0;
+    std::vector<platform::TemplateRef> levels;   // one template per level, by level number
+    platform::Ref<platform::SceneObject> _level; // the level copy built now
+    int curLevel = 0; // index of the level built; the scene value when none is stored
 
     void onCreate() override;
     // Replaces the built level by a new instance of levels[_count].

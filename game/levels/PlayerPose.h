@@ -12,8 +12,9 @@ public:
     static constexpr const char* kTypeName = "PlayerPose";
     static void describe(platform::Describe<PlayerPose>& d);
 
+    // The rider's pose objects on this vehicle, one shown at a time.
     std::vector<platform::Ref<platform::SceneObject>> _pose;
-    int curPose = 0;
+    int curPose = 0; // index of the pose shown
 
     void onEnable() override;
     void ShowPose(int count);

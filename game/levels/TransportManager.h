@@ -14,7 +14,7 @@ public:
 
     std::vector<platform::TemplateRef> transport; // one template per vehicle, by vehicle number
     platform::Ref<platform::SceneObject> curCar;  // the vehicle root currently built
-    int curPlayer = 0;
+    int curPlayer = 0;                            // index of the vehicle; the scene value when none is stored
 
     void onCreate() override;
     // A fresh vehicle, starting in pose 0.

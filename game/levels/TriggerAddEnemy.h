@@ -11,11 +11,11 @@ public:
     static constexpr const char* kTypeName = "TriggerAddEnemy";
     static void describe(platform::Describe<TriggerAddEnemy>& d);
 
-    platform::Ref<platform::SceneObject> _target;
-    bool _on_start_trigger = false; // hide the target at set-up rather than at creation
+    platform::Ref<platform::SceneObject> _target; // the figure or group hidden until the trigger fires
+    bool _on_start_trigger = false;               // hide the target at set-up rather than at creation
     bool _is_instantiate = false;   // replace the target by a copy of _enemy when the trigger fires
-    platform::TemplateRef _enemy;
-    bool isActivateTrigger = false;
+    platform::TemplateRef _enemy;   // the figure template a copy is made of
+    bool isActivateTrigger = false; // the trigger has fired
 
     void onCreate() override;
     void onSetUp() override;

@@ -20,18 +20,18 @@ public:
     static void describe(platform::Describe<Body>& d);
 
     platform::Ref<platform::SceneObject> _bone; // the fracture overlay
-    platform::Ref<platform::RigidBody> _body;
-    platform::Ref<platform::Sprite> _sprite;
-    bool attack = false; // a red pulse of this bone is running
-    platform::Ref<platform::SceneObject> _fire;
-    float silaUdara = 0;    // impact strength of the latest collision with contact points
-    float _forceBounce = 1; // base of every threshold; 5 from set-up on
-    platform::Ref<EffectManager> _eManager;
-    platform::Ref<GameController> _game_controller;
-    platform::Ref<Enemy> _enemy;
-    platform::Ref<IGameManager> _iManager;
-    int curLevel = 0;
-    int curTransport = 0;
+    platform::Ref<platform::RigidBody> _body;   // this bone's rigid body
+    platform::Ref<platform::Sprite> _sprite;    // this bone's own sprite
+    bool attack = false;                        // a red pulse of this bone is running
+    platform::Ref<platform::SceneObject> _fire; // the flame on this bone, while it burns
+    float silaUdara = 0;                        // impact strength of the latest collision with contact points
+    float _forceBounce = 1;                     // base of every threshold; 5 from set-up on
+    platform::Ref<EffectManager> _eManager;     // effect templates, from the figure
+    platform::Ref<GameController> _game_controller; // the score bank, for the blood setting
+    platform::Ref<Enemy> _enemy;                    // the figure this bone belongs to
+    platform::Ref<IGameManager> _iManager;          // the level-run manager, from the figure
+    int curLevel = 0;                               // the level index the hits are weighed with
+    int curTransport = 0;                           // the vehicle index the hits are weighed with
 
     void onSetUp() override;
     void onCollisionBegin(const platform::Collision& collision) override;

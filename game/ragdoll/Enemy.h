@@ -19,19 +19,19 @@ public:
     static constexpr const char* kTypeName = "Enemy";
     static void describe(platform::Describe<Enemy>& d);
 
-    bool sleep = false; // limp: contacts on the root no longer change its state
-    bool live = false;  // the first hit is still to be counted
-    bool sedan = false; // seated: starts limp
-    bool anim = false;  // moved by the root's animation controller, may run
-    bool hang = false;  // hangs on distance or fixed joints inside the figure
-    platform::Ref<platform::AudioSource> _audio;
-    bool noStatic = false; // when false the bodies are frozen at creation
-    platform::Ref<EffectManager> _eManager;
-    platform::Ref<IGameManager> _iManager;
-    bool _fallen = false; // starts fallen: the first hit never counts
-    std::vector<platform::Ref<platform::HingeJoint>> hinges;
-    float _pitch = 0;
-    bool offRun = false; // the running parts are gone
+    bool sleep = false;                          // limp: contacts on the root no longer change its state
+    bool live = false;                           // the first hit is still to be counted
+    bool sedan = false;                          // seated: starts limp
+    bool anim = false;                           // moved by the root's animation controller, may run
+    bool hang = false;                           // hangs on distance or fixed joints inside the figure
+    platform::Ref<platform::AudioSource> _audio; // the figure's voice, on the root
+    bool noStatic = false;                       // when false the bodies are frozen at creation
+    platform::Ref<EffectManager> _eManager;      // the scene's effect templates; read by the bones
+    platform::Ref<IGameManager> _iManager;       // the scene's level-run manager; read by the bones
+    bool _fallen = false;                        // starts fallen: the first hit never counts
+    std::vector<platform::Ref<platform::HingeJoint>> hinges; // the figure's hinge joints, in hierarchy order
+    float _pitch = 0;                                        // the voice pitch last applied
+    bool offRun = false;                                     // the running parts are gone
 
     // True freezes every body of the figure (kinematic, no gravity); false hands them to physics.
     // Bodies on layer 12 are left as they are.

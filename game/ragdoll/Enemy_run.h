@@ -14,10 +14,10 @@ public:
     static constexpr const char* kTypeName = "Enemy_run";
     static void describe(platform::Describe<Enemy_run>& d);
 
-    float speed = 1.15f; // world units per second
-    platform::Ref<Enemy> _enemy;
-    platform::Ref<platform::RigidBody> _body;
-    bool onGround = false; // the root touches something on the ground layer
+    float speed = 1.15f;                      // world units per second
+    platform::Ref<Enemy> _enemy;              // the figure root on the same object
+    platform::Ref<platform::RigidBody> _body; // the root's rigid body
+    bool onGround = false;                    // the root touches something on the ground layer
 
     void onSetUp() override;
     void onFrame(float frameTime) override;

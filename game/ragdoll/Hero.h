@@ -14,7 +14,7 @@ public:
     static constexpr const char* kTypeName = "Hero";
     static void describe(platform::Describe<Hero>& d) { d.field("hinges", &Hero::hinges); }
 
-    std::vector<platform::Ref<platform::HingeJoint>> hinges;
+    std::vector<platform::Ref<platform::HingeJoint>> hinges; // the rider's hinge joints, in hierarchy order
 
     void onCreate() override;
     // Set-up runs after every object of the scene exists, so colliders added to the figure by its

@@ -22,9 +22,10 @@ public:
             .field("_poly", &Ignore2D::_poly);
     }
 
+    // Box colliders that never collide with each other or the rest listed.
     std::vector<platform::Ref<platform::BoxCollider>> _box;
-    std::vector<platform::Ref<platform::CircleCollider>> _circle;
-    std::vector<platform::Ref<platform::PolygonCollider>> _poly;
+    std::vector<platform::Ref<platform::CircleCollider>> _circle; // circle colliders of the same set
+    std::vector<platform::Ref<platform::PolygonCollider>> _poly;  // polygon colliders of the same set
 
     void onSetUp() override { IgnoreBody(); }
 

@@ -16,7 +16,7 @@ public:
     static void describe(platform::Describe<SoundManager>& d);
 
     std::vector<std::string> _audioCry; // clip names of the scene's clip library
-    std::string _boom;
+    std::string _boom;                  // the explosion clip every TNT item takes
 
     // Puts one of the cries, chosen uniformly at random, on `_audio` and plays it.
     void PlayCry(platform::AudioSource& _audio);

@@ -13,11 +13,11 @@ public:
     static constexpr const char* kTypeName = "GameController";
     static void describe(platform::Describe<GameController>& d);
 
-    int totalScore = 0;
-    int currentScore = 0;
-    platform::Ref<IGameManager> _iManager;
-    bool _pause = false;
-    bool onBlood = true;
+    int totalScore = 0;                    // the banked total, the currency of the shop
+    int currentScore = 0;                  // a copy of the run score, refreshed every frame
+    platform::Ref<IGameManager> _iManager; // the scene's level-run manager, if any
+    bool _pause = false;                   // set by the in-game menu's resume control; nothing reads it
+    bool onBlood = true;                   // blood effects on
 
     void onSetUp() override;
     void onFrame(float frameTime) override;

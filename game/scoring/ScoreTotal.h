@@ -15,14 +15,14 @@ public:
     static constexpr const char* kTypeName = "ScoreTotal";
     static void describe(platform::Describe<ScoreTotal>& d);
 
-    platform::Ref<GameController> _gController;
-    int _totalScore = 0;
-    int _currentScore = 0;
-    platform::Ref<platform::Text> _txt;
-    std::string score_space;
-    int _scoreLenght2 = 0;
-    int _scoreLenght1 = 0;
-    bool isCurrentScore = false;
+    platform::Ref<GameController> _gController; // the scene's score bank
+    int _totalScore = 0;                        // the total last read from the bank
+    int _currentScore = 0;                      // the run score last read from the bank
+    platform::Ref<platform::Text> _txt;         // the label on the same object
+    std::string score_space;                    // the text last shown, digits grouped by spaces
+    int _scoreLenght2 = 0;                      // texts longer than this are grouped
+    int _scoreLenght1 = 0;                      // length of the last ungrouped text
+    bool isCurrentScore = false;                // show the run score instead of the total
 
     void onSetUp() override;
     void onFrame(float frameTime) override;

@@ -10,7 +10,7 @@ public:
     static constexpr const char* kTypeName = "CarNitro";
     static void describe(platform::Describe<CarNitro>& d) { d.field("_nitro", &CarNitro::_nitro); }
 
-    platform::Ref<platform::SceneObject> _nitro;
+    platform::Ref<platform::SceneObject> _nitro; // the flame shown while nitro is used
 
     void onSetUp() override;
     void onFrame(float frameTime) override;

@@ -13,8 +13,8 @@ public:
     static constexpr const char* kTypeName = "Chassis";
     static void describe(platform::Describe<Chassis>& d);
 
-    bool _detach = false;
-    platform::Ref<platform::RigidBody> _body;
+    bool _detach = false;                     // this part has come off (for good)
+    platform::Ref<platform::RigidBody> _body; // this part's rigid body
 
     // Makes every part of this vehicle come off.
     void DestroyVechicle(float _force);

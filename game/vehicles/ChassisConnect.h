@@ -12,7 +12,7 @@ public:
         d.field("_onGround", &ChassisConnect::_onGround);
     }
 
-    bool _onGround = false;
+    bool _onGround = false; // this sensor touches the ground layer
 
     void onCollisionBegin(const platform::Collision& collision) override;
     void onCollisionEnd(const platform::Collision& collision) override;

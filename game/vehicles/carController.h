@@ -22,29 +22,29 @@ public:
     static constexpr const char* kTypeName = "carController";
     static void describe(platform::Describe<carController>& d);
 
-    platform::Ref<platform::WheelJoint> frontwheel;
-    platform::Ref<platform::WheelJoint> backwheel;
-    platform::JointMotor motorFront{0, 0};
-    platform::JointMotor motorBack{0, 0};
-    float speedF = 0;
-    float speedB = 0;
-    float torqueF = 0;
-    float torqueB = 0;
-    float stepSpeed = 0;
-    float curSpeed = 0;
-    bool TractionFront = true;
-    bool TractionBack = true;
-    platform::Ref<platform::RigidBody> _body;
-    platform::Ref<platform::AudioSource> _audio;
-    platform::Ref<IGameManager> _iManager;
-    bool isFire = false;
-    bool isNitro = false;
-    bool isFly = false;
-    std::vector<platform::Ref<ChassisConnect>> _chassis;
-    bool _onGround = false;
-    bool touchGround = false;
-    float _pitch = 1;
-    float tmpTimer = 0;
+    platform::Ref<platform::WheelJoint> frontwheel; // the front wheel's joint
+    platform::Ref<platform::WheelJoint> backwheel;  // the rear wheel's joint
+    platform::JointMotor motorFront{0, 0}; // working copy of the front wheel's motor (speed, maximum torque)
+    platform::JointMotor motorBack{0, 0};  // working copy of the rear wheel's motor
+    float speedF = 0;                      // gas: the ramp runs while curSpeed is below this
+    float speedB = 0;                      // brake: the motor speed is set to -speedB
+    float torqueF = 0;                     // maximum motor torque for gas and nitro
+    float torqueB = 0;                     // maximum motor torque for braking
+    float stepSpeed = 0;                   // gas: ramp increment per frame and driven wheel
+    float curSpeed = 0;                    // the current ramp value
+    bool TractionFront = true;             // the front wheel is driven
+    bool TractionBack = true;              // the rear wheel is driven
+    platform::Ref<platform::RigidBody> _body;    // the vehicle body (same object)
+    platform::Ref<platform::AudioSource> _audio; // the engine sound (same object), may be absent
+    platform::Ref<IGameManager> _iManager;       // the scene's level-run manager
+    bool isFire = false;                         // the vehicle has a gun: the fire button shows while driving
+    bool isNitro = false;                        // the vehicle has nitro
+    bool isFly = false;                          // airborne, as last seen while driving
+    std::vector<platform::Ref<ChassisConnect>> _chassis; // the wheels' ground sensors; at least two
+    bool _onGround = false;                              // the body itself touches the ground
+    bool touchGround = false; // latched once both first sensors touched the ground while the body did not
+    float _pitch = 1;         // the engine pitch last set
+    float tmpTimer = 0;       // seconds of the current airborne stretch
 
     // The banking step of the finish area.
     void Finish();

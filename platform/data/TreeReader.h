@@ -1,5 +1,6 @@
-// Turns the objects of one data file into scene-object trees outside any scene. Reading happens in
-// two passes: first every object, component and placed template is made, then every field is set,
+// Turns the objects of one data file into scene-object trees outside any scene: objects, their
+// components, placed templates and the overrides of their copies. Reading happens in two passes:
+// first every object, component and placed template is made, then every field is set (FieldReader),
 // so that a link can point at an object written further down the file. Problems are collected, never
 // thrown; a tree with problems is still complete enough to report all of them.
 #pragma once
@@ -10,23 +11,16 @@
 #include <vector>
 
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/FieldReader.h"
+#include "platform/data/FileReport.h"
 #include "platform/data/JsonDocument.h"
 #include "platform/data/ObjectPath.h"
+#include "platform/data/TemplateSource.h"
 
 namespace platform {
 
 class Component;
 class SceneObject;
-
-// Where the templates a file places or links to come from.
-class TemplateSource {
-public:
-    virtual ~TemplateSource() = default;
-    // A finished template to copy, or nullptr with the reason in `why` (missing, broken, a cycle).
-    virtual const SceneObject* forPlacement(std::string_view name, std::string& why) = 0;
-    // A template a field links to. It may still be in the making, as when a template links to itself.
-    virtual SceneObject* forLink(std::string_view name, std::string& why) = 0;
-};
 
 class TreeReader {
 public:
@@ -47,11 +41,6 @@ public:
     std::vector<std::unique_ptr<SceneObject>> take();
 
 private:
-    struct Site {
-        std::string pointer; // into the document
-        SceneObject* object; // the object the value belongs to; relative links start here
-        std::string field;   // "RigidBody.mass", "Button.onClick[0].target"
-    };
     struct FieldJob {
         Component* component;
         const Json* fields;
@@ -67,20 +56,7 @@ private:
     void readOverrides(SceneObject& instance, const Json& overrides, const std::string& pointer);
     void readOverrideComponents(SceneObject& target, const Json& components, const std::string& pointer);
 
-    void applyFields(const FieldJob& job);
-    void readValue(const FieldType& type, void* field, const Json& value, const Site& site);
-    void checkTemplateNeeds(const FieldInfo& field, void* address, const Json& value, const Site& site);
-    void readStruct(const FieldType& type, void* field, const Json& value, const Site& site);
-    void readOperationCall(void* field, const Json& value, const Site& site);
-    void readObjectLink(const FieldType& type, void* field, const Json& value, const Site& site);
-    void readComponentLink(const FieldType& type, void* field, const Json& value, const Site& site);
-    void readTemplateLink(const FieldType& type, void* field, const Json& value, const Site& site);
-
     void standOnGround();
-
-    void report(const std::string& pointer, const SceneObject* object, std::string field,
-                std::string message);
-    std::string where(const SceneObject* object) const;
 
     const JsonDocument& document_;
     const ComponentRegistry& registry_;
@@ -89,6 +65,8 @@ private:
     std::size_t problemsAtStart_;
     std::vector<std::unique_ptr<SceneObject>> tops_;
     TopObjects topList_;
+    FileReport report_{document_, topList_, problems_};
+    FieldReader fields_{registry_, templates_, report_};
     std::vector<FieldJob> jobs_;
     // Objects written with "onGround", in file order, with where the key was.
     std::vector<std::pair<SceneObject*, std::string>> grounded_;
