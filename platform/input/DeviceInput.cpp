@@ -151,6 +151,11 @@ struct DeviceInput::State {
     }
     Vec2 mousePoint(int x, int y) const { return {x * scaleX, y * scaleY}; }
     Vec2 fingerPoint(float x, float y) const { return {x * pixelWidth, y * pixelHeight}; }
+
+    bool onKey(const SDL_KeyboardEvent& e);
+    bool onMouse(const SDL_Event& e);
+    bool onFinger(const SDL_TouchFingerEvent& e);
+    bool onPad(const SDL_Event& e);
 };
 
 DeviceInput::DeviceInput() : s_(std::make_unique<State>()) {}
@@ -169,120 +174,146 @@ void DeviceInput::setScreen(int windowWidth, int windowHeight, int pixelWidth, i
     s_->pixelHeight = static_cast<float>(pixelHeight);
 }
 
-bool DeviceInput::handle(const SDL_Event& e) {
-    State& s = *s_;
-    switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (e.key.repeat) return true;
-        bool down = e.type == SDL_KEYDOWN;
-        SDL_Scancode key = e.key.keysym.scancode;
-        if (isEscapeKey(key)) {
-            if (down) s.escape = true;
-            return true;
-        }
-        bool navKey = false;
-        if (auto n = navForKey(key, (e.key.keysym.mod & KMOD_SHIFT) != 0)) {
-            if (down) s.nav[static_cast<int>(*n)] = true;
-            navKey = true;
-        }
-        if (key == SDL_SCANCODE_LEFT || key == SDL_SCANCODE_A) s.leftKey = down;
-        if (key == SDL_SCANCODE_RIGHT || key == SDL_SCANCODE_D) s.rightKey = down;
-        if (auto b = buttonForKey(key)) {
-            s.holdChanged(*b, down);
-            return true;
-        }
-        return navKey;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        // Touches come as their own events; SDL's mouse copies of them would count twice.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        s.pointer = s.mousePoint(e.button.x, e.button.y);
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-            s.touchBegan(kMouseTouchId, s.pointer);
-        } else {
-            s.touchEnded(kMouseTouchId, s.pointer);
-        }
+// One handler per device; each returns whether the event was input it used.
+
+bool DeviceInput::State::onKey(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return true;
+    bool down = e.type == SDL_KEYDOWN;
+    SDL_Scancode key = e.keysym.scancode;
+    if (isEscapeKey(key)) {
+        if (down) escape = true;
         return true;
-    case SDL_MOUSEMOTION:
+    }
+    bool navKey = false;
+    if (auto n = navForKey(key, (e.keysym.mod & KMOD_SHIFT) != 0)) {
+        if (down) nav[static_cast<int>(*n)] = true;
+        navKey = true;
+    }
+    if (key == SDL_SCANCODE_LEFT || key == SDL_SCANCODE_A) leftKey = down;
+    if (key == SDL_SCANCODE_RIGHT || key == SDL_SCANCODE_D) rightKey = down;
+    if (auto b = buttonForKey(key)) {
+        holdChanged(*b, down);
+        return true;
+    }
+    return navKey;
+}
+
+// The left button is a touch of its own (kMouseTouchId) while it is held.
+bool DeviceInput::State::onMouse(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEMOTION) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-        s.pointer = s.mousePoint(e.motion.x, e.motion.y);
-        s.touchMoved(kMouseTouchId, s.pointer);
-        return true;
-    case SDL_FINGERDOWN: {
-        int id = s.nextFingerId++;
-        s.fingerIds[e.tfinger.fingerId] = id;
-        s.touchBegan(id, s.fingerPoint(e.tfinger.x, e.tfinger.y));
+        pointer = mousePoint(e.motion.x, e.motion.y);
+        touchMoved(kMouseTouchId, pointer);
         return true;
     }
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        auto it = s.fingerIds.find(e.tfinger.fingerId);
-        if (it == s.fingerIds.end()) return true;
-        Vec2 p = s.fingerPoint(e.tfinger.x, e.tfinger.y);
-        if (e.type == SDL_FINGERMOTION) {
-            s.touchMoved(it->second, p);
-        } else {
-            s.touchEnded(it->second, p);
-            s.fingerIds.erase(it);
-        }
+    // Touches come as their own events; SDL's mouse copies of them would count twice.
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+    pointer = mousePoint(e.button.x, e.button.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        touchBegan(kMouseTouchId, pointer);
+    } else {
+        touchEnded(kMouseTouchId, pointer);
+    }
+    return true;
+}
+
+bool DeviceInput::State::onFinger(const SDL_TouchFingerEvent& e) {
+    Vec2 p = fingerPoint(e.x, e.y);
+    if (e.type == SDL_FINGERDOWN) {
+        int id = nextFingerId++;
+        fingerIds[e.fingerId] = id;
+        touchBegan(id, p);
         return true;
     }
+    auto it = fingerIds.find(e.fingerId);
+    if (it == fingerIds.end()) return true;
+    if (e.type == SDL_FINGERMOTION) {
+        touchMoved(it->second, p);
+    } else {
+        touchEnded(it->second, p);
+        fingerIds.erase(it);
+    }
+    return true;
+}
+
+bool DeviceInput::State::onPad(const SDL_Event& e) {
+    switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) s.pads.push_back(pad);
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads.push_back(pad);
         return true;
     case SDL_CONTROLLERDEVICEREMOVED: {
         SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
         if (pad) {
-            std::erase(s.pads, pad);
+            std::erase(pads, pad);
             SDL_GameControllerClose(pad);
         }
         // Whatever it held is let go.
-        s.keyHolds.fill(0);
-        s.stickX = 0;
-        s.padLeft = s.padRight = s.gasTrigger = s.brakeTrigger = false;
+        keyHolds.fill(0);
+        stickX = 0;
+        padLeft = padRight = gasTrigger = brakeTrigger = false;
         return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         Uint8 b = e.cbutton.button;
-        if (auto n = navForPad(b); n && down) s.nav[static_cast<int>(*n)] = true;
+        if (auto n = navForPad(b); n && down) nav[static_cast<int>(*n)] = true;
         if (b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_START) {
-            if (down) s.escape = true;
+            if (down) escape = true;
         } else if (b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) {
-            s.padLeft = down;
+            padLeft = down;
         } else if (b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
-            s.padRight = down;
+            padRight = down;
         } else if (auto vb = buttonForPad(b)) {
-            s.holdChanged(*vb, down);
+            holdChanged(*vb, down);
         }
         return true;
     }
-    case SDL_CONTROLLERAXISMOTION: {
-        float v = static_cast<float>(e.caxis.value) / 32767.0f;
-        auto stickNav = [&](int& pushed, NavKey negative, NavKey positive) {
-            int now = v <= -kStickNavThreshold ? -1 : v >= kStickNavThreshold ? 1 : 0;
-            if (now != 0 && now != pushed) s.nav[static_cast<int>(now < 0 ? negative : positive)] = true;
-            pushed = now;
-        };
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-            s.stickX = std::abs(v) < kStickDeadZone ? 0 : clamp(v, -1.0f, 1.0f);
-            stickNav(s.stickNavX, NavKey::Left, NavKey::Right);
-        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-            stickNav(s.stickNavY, NavKey::Up, NavKey::Down); // the stick's y grows downwards
-        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-            bool down = e.caxis.value > kTriggerThreshold;
-            if (down != s.gasTrigger) s.holdChanged(VirtualButton::Jump, down);
-            s.gasTrigger = down;
-        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
-            bool down = e.caxis.value > kTriggerThreshold;
-            if (down != s.brakeTrigger) s.holdChanged(VirtualButton::Brake, down);
-            s.brakeTrigger = down;
-        }
-        return true;
+    default: // SDL_CONTROLLERAXISMOTION
+        break;
     }
+    float v = static_cast<float>(e.caxis.value) / 32767.0f;
+    auto stickNav = [&](int& pushed, NavKey negative, NavKey positive) {
+        int now = v <= -kStickNavThreshold ? -1 : v >= kStickNavThreshold ? 1 : 0;
+        if (now != 0 && now != pushed) nav[static_cast<int>(now < 0 ? negative : positive)] = true;
+        pushed = now;
+    };
+    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        stickX = std::abs(v) < kStickDeadZone ? 0 : clamp(v, -1.0f, 1.0f);
+        stickNav(stickNavX, NavKey::Left, NavKey::Right);
+    } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        stickNav(stickNavY, NavKey::Up, NavKey::Down); // the stick's y grows downwards
+    } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        bool down = e.caxis.value > kTriggerThreshold;
+        if (down != gasTrigger) holdChanged(VirtualButton::Jump, down);
+        gasTrigger = down;
+    } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+        bool down = e.caxis.value > kTriggerThreshold;
+        if (down != brakeTrigger) holdChanged(VirtualButton::Brake, down);
+        brakeTrigger = down;
+    }
+    return true;
+}
+
+bool DeviceInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return s_->onKey(e.key);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        return s_->onMouse(e);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        return s_->onFinger(e.tfinger);
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        return s_->onPad(e);
     default:
         return false;
     }
