@@ -43,7 +43,7 @@ TEST(Launch, BloodIsOffOnTheFirstLaunchOnAtTheSecondAndUntouchedAfter) {
         return n;
     };
     EXPECT_EQ(launch(), 0);
-    EXPECT_EQ(game.prefs.getInt(keys::zapusk), 0);
+    EXPECT_EQ(game.prefs.getInt(keys::launchCount), 0);
     EXPECT_EQ(game.prefs.getInt(keys::blood), 0);
     game.prefs.setInt(keys::blood, 0); // the player switched blood off during the first launch
     EXPECT_EQ(launch(), 1);
@@ -128,12 +128,12 @@ TEST(Settings, StoreTheirDefaultsOnFirstOpenAndEveryToggleAtOnce) {
     auto& sound = panel.createChild("Sound").add<SoundOptions>();
     game.frames(1);
 
-    EXPECT_EQ(game.prefs.getFloat(keys::sliderCam), 17.0f);
-    EXPECT_FLOAT_EQ(game.prefs.getFloat(keys::sliderSlowMo), 1.7f);
+    EXPECT_EQ(game.prefs.getFloat(keys::cameraZoom), 17.0f);
+    EXPECT_FLOAT_EQ(game.prefs.getFloat(keys::slowMotionStrength), 1.7f);
     EXPECT_EQ(zoom.value, 17.0f);
     zoom.setValue(20);
     settings.ChangeCamZoom();
-    EXPECT_EQ(game.prefs.getFloat(keys::sliderCam), 20.0f);
+    EXPECT_EQ(game.prefs.getFloat(keys::cameraZoom), 20.0f);
 
     EXPECT_EQ(blood._txt->text, "off");
     EXPECT_FALSE(bank.onBlood);
@@ -143,10 +143,10 @@ TEST(Settings, StoreTheirDefaultsOnFirstOpenAndEveryToggleAtOnce) {
     EXPECT_EQ(game.prefs.getInt(keys::blood), 1);
 
     sound.ChangeSound();
-    EXPECT_EQ(game.prefs.getInt(keys::sound), 1);
+    EXPECT_EQ(game.prefs.getInt(keys::soundOff), 1);
     EXPECT_EQ(mixer.globalVolume(), 0.0f);
     sound.ChangeSound();
-    EXPECT_EQ(game.prefs.getInt(keys::sound), 0);
+    EXPECT_EQ(game.prefs.getInt(keys::soundOff), 0);
     EXPECT_EQ(mixer.globalVolume(), 1.0f);
 }
 
