@@ -17,10 +17,12 @@ platform::ComponentRegistry& registered(platform::ComponentRegistry& registry) {
 
 ShippedFiles::ShippedFiles(platform::Log* log)
     : templates(registered(registry), assetsFolder() / "templates", "templates/", log),
-      files(registry, templates, assetsFolder()) {}
+      files(registry, templates, assetsFolder()), texts(assetsFolder()) {}
 
 void ShippedFiles::attachFiles(platform::Engine& engine) {
     engine.provide(templates);
+    engine.provide(files);
+    engine.provide(texts);
     engine.setSceneBuilder(
         [this](platform::Scene& scene, int index) { return files.build(scene, index, problems); });
 }

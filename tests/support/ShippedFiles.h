@@ -9,6 +9,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneFiles.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/data/TextAssets.h"
 
 namespace testing_support {
 
@@ -18,12 +19,14 @@ struct ShippedFiles {
     platform::ComponentRegistry registry;
     platform::TemplateLibrary templates;
     platform::SceneFiles files;
+    platform::TextAssets texts;  // the language file and other text assets
     platform::Problems problems; // whatever building a scene ran into
 
     // Templates missing at run time are logged to `log`, when given.
     explicit ShippedFiles(platform::Log* log = nullptr);
 
-    // Provides the templates to `engine` and has it build its scenes from the files.
+    // Provides the templates, the scene files and the text assets to `engine`, as the game does, and
+    // has it build its scenes from the files.
     void attachFiles(platform::Engine& engine);
     // Builds the sandbox scene file into `scene`.
     bool buildSandbox(platform::Scene& scene);
