@@ -1,13 +1,17 @@
-// The component types of this folder (settings controls, labels in the player's language, icons),
-// for the scene-file registry.
+// The component types of this folder (settings controls, labels in the player's language, icons,
+// background layers, frame-rate overlays), for the scene-file registry.
 #include "game/GameTypes.h"
 
 #include "game/ui/BloodBtn.h"
 #include "game/ui/ButtonEffect.h"
+#include "game/ui/FrameRateGui.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/LanguageBtn.h"
+#include "game/ui/LanternFixer.h"
 #include "game/ui/LocaleString.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/NewParallax.h"
+#include "game/ui/Paralax.h"
 #include "game/ui/SoundOptions.h"
 #include "game/ui/VectorIcon.h"
 
@@ -18,7 +22,9 @@ std::vector<const platform::TypeInfo*> uiComponentTypes() {
     return {
         &TypeInfo::of<GameSettings>(), &TypeInfo::of<SoundOptions>(),        &TypeInfo::of<BloodBtn>(),
         &TypeInfo::of<ButtonEffect>(), &TypeInfo::of<LocalizationManager>(), &TypeInfo::of<LocaleString>(),
-        &TypeInfo::of<VectorIcon>(),   &TypeInfo::of<LanguageBtn>(),
+        &TypeInfo::of<VectorIcon>(),   &TypeInfo::of<LanguageBtn>(),         &TypeInfo::of<Paralax>(),
+        &TypeInfo::of<NewParallax>(),  &TypeInfo::of<LanternFixer>(),        &TypeInfo::of<BasicGUI>(),
+        &TypeInfo::of<CarGUI>(),       &TypeInfo::of<LerpzGUI>(),
     };
 }
 

@@ -14,6 +14,7 @@
 namespace platform {
 
 class Engine;
+class ImmediateGui;
 class Log;
 class Random;
 class Scene;
@@ -68,6 +69,8 @@ public:
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onDestroy() {}
+    // The immediate-mode label pass, once per drawn frame while the renderer shows it.
+    virtual void onGui(ImmediateGui& /*gui*/) {}
 
 protected:
     static WaitSeconds wait(double seconds) { return {seconds}; }

@@ -21,6 +21,7 @@
 namespace platform {
 
 class Component;
+class ImmediateGui;
 class SceneObject;
 class TypeInfo;
 struct FieldInfo;
@@ -248,6 +249,7 @@ public:
     // calls only those each frame and step. True when it cannot tell (a private override).
     bool hasFrameHook = true;
     bool hasFixedStepHook = true;
+    bool hasGuiHook = true;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const OperationInfo* operation(std::string_view opName) const;
@@ -276,6 +278,15 @@ constexpr bool overridesFixedStep() {
     }
 }
 
+template <class T>
+constexpr bool overridesGui() {
+    if constexpr (requires { &T::onGui; }) {
+        return !std::is_same_v<decltype(&T::onGui), void (Component::*)(ImmediateGui&)>;
+    } else {
+        return true;
+    }
+}
+
 } // namespace detail
 
 template <class T>
@@ -291,6 +302,7 @@ const TypeInfo& TypeInfo::of() {
         t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
         t.hasFrameHook = detail::overridesFrame<T>();
         t.hasFixedStepHook = detail::overridesFixedStep<T>();
+        t.hasGuiHook = detail::overridesGui<T>();
         return t;
     }();
     return info;

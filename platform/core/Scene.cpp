@@ -249,6 +249,7 @@ const std::vector<Component*>& Scene::hookList() {
         hookList_.clear();
         frameList_.clear();
         fixedStepList_.clear();
+        guiList_.clear();
         for (auto& r : roots_) {
             walkActive(*r, [&](const SceneObject& o) {
                 for (auto& c : o.components_) {
@@ -257,6 +258,7 @@ const std::vector<Component*>& Scene::hookList() {
                     const TypeInfo& t = c->type();
                     if (t.hasFrameHook) frameList_.push_back(c.get());
                     if (t.hasFixedStepHook) fixedStepList_.push_back(c.get());
+                    if (t.hasGuiHook) guiList_.push_back(c.get());
                 }
             });
         }
@@ -279,6 +281,14 @@ void Scene::runFrameHooks(float frameTime) {
     std::vector<Component*> list = frameList_;
     for (Component* c : list) {
         if (c->setUp_ && c->isActiveAndEnabled()) c->onFrame(frameTime);
+    }
+}
+
+void Scene::runGuiHooks(ImmediateGui& gui) {
+    hookList();
+    std::vector<Component*> list = guiList_;
+    for (Component* c : list) {
+        if (c->setUp_ && c->isActiveAndEnabled()) c->onGui(gui);
     }
 }
 

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Engine;
+class ImmediateGui;
 
 class Scene {
 public:
@@ -58,6 +59,8 @@ public:
     void runSetUps();
     void runFixedStepHooks(float step);
     void runFrameHooks(float frameTime);
+    // The immediate-mode label pass of the components that have one, in hierarchy order.
+    void runGuiHooks(ImmediateGui& gui);
     void countDownDelayedDestroys(float frameTime);
     void flushDestroys();
     // Ends every object of the scene (disable and destroy hooks) except those kept on load, which
@@ -105,6 +108,7 @@ private:
     // The components whose types have a frame or fixed-step hook, in hierarchy order.
     std::vector<Component*> frameList_;
     std::vector<Component*> fixedStepList_;
+    std::vector<Component*> guiList_;
 };
 
 template <class F>

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CanvasGui.h"
 #include "platform/render/Greyscale.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
@@ -345,6 +346,10 @@ void Renderer::draw(Scene& scene, float interpolation) {
     drawWorld(scene, interpolation, f);
     for (auto& overlay : overlays_)
         overlay(*canvas_);
+    if (showGui) {
+        CanvasGui gui(*canvas_);
+        scene.runGuiHooks(gui);
+    }
 
     if (Camera* camera = Camera::main(scene)) {
         if (auto* g = camera->get<Greyscale>(); g && g->enabled()) drawGreyscale(*canvas_, *g);

@@ -1,6 +1,7 @@
 // Draws the scene each frame: the main camera's background, then every sprite, line, mesh and
 // particle effect by sorting order and hierarchy, bodies at their interpolated poses, then the
-// overlays (the user interface, the physics debug view) and the camera's post-effects. It draws
+// overlays (the user interface, the physics debug view, the immediate-mode labels) and the camera's
+// post-effects. It draws
 // into a window (vsync, resizable, fullscreen on demand) or, headless and in tests, into an
 // off-screen surface with the same code.
 #pragma once
@@ -66,6 +67,8 @@ public:
     // The physics debug view, drawn over the world while `showDebug` is on.
     std::function<void(WorldCanvas&)> debugDraw;
     bool showDebug = false;
+    // The scene's immediate-mode label pass (diagnostics), drawn over the interface while on.
+    bool showGui = false;
 
     Canvas& canvas() { return *canvas_; }
     long framesDrawn() const { return framesDrawn_; }

@@ -86,6 +86,8 @@ void Presentation::pumpWindowEvents() {
             renderer_->requestScreenshot(screenshotName());
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) {
             renderer_->showDebug = !renderer_->showDebug;
+        } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F2) {
+            renderer_->showGui = !renderer_->showGui;
         } else {
             devices_.handle(e);
         }

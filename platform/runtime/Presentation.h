@@ -1,7 +1,7 @@
 // What the player sees and touches, wired into the frame loop: the input service fed by the devices
 // or by a script, the user interface, and the renderer drawing into a window or off-screen. In a
 // window it also answers the window itself: closing, resizing, F11 fullscreen, F12 or P screenshot,
-// F3 physics debug view.
+// F3 physics debug view, F2 the immediate-mode labels (the frame-rate readout).
 #pragma once
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/core/ImmediateGui.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Greyscale.h"
 #include "platform/render/LineRenderer.h"
@@ -145,6 +146,43 @@ TEST(Render, ARepeatingMeshCoversTheViewAndScrollsWithItsOffset) {
     px = game.draw();
     EXPECT_GT(px.distance(9, 180, kRed), 0.4f) << "half a tile of offset swaps the halves";
     EXPECT_LT(px.distance(27, 180, kRed), 0.05f);
+}
+
+// Two labels stacked in an area, as a frame-rate readout lays them out.
+class Readout : public Behaviour<Readout> {
+public:
+    static constexpr const char* kTypeName = "Readout";
+    static void describe(Describe<Readout>&) {}
+    int drawn = 0;
+    void onGui(ImmediateGui& gui) override {
+        ++drawn;
+        gui.beginArea(5, 5, 500, 500);
+        gui.label("Arrows: movement\nCtrl: flip car");
+        gui.label("FPS: 60.0");
+        gui.endArea();
+    }
+};
+
+TEST(Render, TheImmediateModePassDrawsLabelsFromTheTopLeftOnlyWhileShown) {
+    PresentedGame game;
+    addCamera(game.scene());
+    auto& readout = game.scene().createObject("Readout").add<Readout>();
+    game.frames(1);
+    Color grey = Color::rgb(0x808080);
+    Pixels hidden = game.draw();
+    EXPECT_EQ(readout.drawn, 0) << "hidden by default";
+    EXPECT_LT(hidden.distance(8, 8, grey), 0.01f);
+
+    game.renderer().showGui = true;
+    Pixels shown = game.draw();
+    EXPECT_EQ(readout.drawn, 1);
+    EXPECT_GT(shown.distance(6, 6, grey), 0.2f) << "the labels' dark backing at the area's corner";
+    // The second label sits under the two lines of the first: its backing reaches below 45 pixels.
+    EXPECT_GT(shown.distance(6, 50, grey), 0.2f);
+    EXPECT_LT(shown.distance(6, 90, grey), 0.01f) << "nothing under the last label";
+    EXPECT_LT(shown.distance(300, 20, grey), 0.01f) << "the backing is as wide as the text, not the area";
+    readout.setEnabled(false);
+    EXPECT_LT(game.draw().distance(6, 6, grey), 0.01f) << "a disabled component draws nothing";
 }
 
 TEST(Render, VignetteDarkensTheCornersAndClosesTheScreenAtOne) {
