@@ -56,6 +56,13 @@ const char* argumentKindName(ArgumentKind kind) {
     return "?";
 }
 
+const FieldInfo* StructInfo::field(std::string_view fieldName) const {
+    for (auto& f : fields) {
+        if (f.name == fieldName) return &f;
+    }
+    return nullptr;
+}
+
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     for (auto& f : fields) {
         if (f.name == fieldName) return &f;

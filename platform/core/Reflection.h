@@ -67,6 +67,8 @@ struct EnumNames;
 struct StructInfo {
     std::string name;
     std::vector<FieldInfo> fields;
+
+    const FieldInfo* field(std::string_view fieldName) const;
 };
 
 // Describes one C++ type a field can have, with type-erased access to its value.

@@ -8,14 +8,14 @@
 
 namespace platform {
 
-namespace {
-
 std::vector<std::string> fieldNames(const std::vector<FieldInfo>& fields) {
     std::vector<std::string> out;
     for (auto& f : fields)
         out.push_back(f.name);
     return out;
 }
+
+namespace {
 
 std::vector<std::string> choiceNames(const FieldType& type) {
     std::vector<std::string> out;
@@ -68,16 +68,13 @@ void FieldReader::checkTemplateNeeds(const FieldInfo& field, void* address, cons
             if (c->type().name == needed) found = true;
         }
         if (!found)
-            report_.add(site.pointer, site.object, site.field,
-                        "the template " + shownValue(value) + " has no " + needed + " at its root, which " +
-                            site.field + " needs");
+            report_.add(site, "the template " + shownValue(value) + " has no " + needed +
+                                  " at its root, which " + site.field + " needs");
     }
 }
 
 void FieldReader::readValue(const FieldType& type, void* field, const Json& value, const ValueSite& site) {
-    auto fail = [&](const std::string& what) {
-        report_.add(site.pointer, site.object, site.field, expectedValue(what, value));
-    };
+    auto fail = [&](const std::string& what) { report_.add(site, expectedValue(what, value)); };
     switch (type.kind) {
     case FieldKind::Bool:
         if (value.is_boolean()) {
@@ -162,9 +159,8 @@ void FieldReader::readValue(const FieldType& type, void* field, const Json& valu
                     return;
                 }
             }
-            report_.add(site.pointer, site.object, site.field,
-                        "expected one of " + quotedList(names) + ", got " + shownValue(value) +
-                            didYouMean(text, names));
+            report_.add(site, "expected one of " + quotedList(names) + ", got " + shownValue(value) +
+                                  didYouMean(text, names));
         } else {
             fail("one of " + quotedList(names));
         }
@@ -197,20 +193,15 @@ void FieldReader::readStruct(const FieldType& type, void* field, const Json& val
         return;
     }
     if (!value.is_object()) {
-        report_.add(site.pointer, site.object, site.field,
-                    expectedValue("an object with the fields of " + type.name, value));
+        report_.add(site, expectedValue("an object with the fields of " + type.name, value));
         return;
     }
     const StructInfo& info = *type.structInfo;
     for (auto& [key, v] : value.items()) {
         ValueSite inner{pointerChild(site.pointer, key), site.object, site.field + "." + key};
-        const FieldInfo* f = nullptr;
-        for (auto& candidate : info.fields) {
-            if (candidate.name == key) f = &candidate;
-        }
+        const FieldInfo* f = info.field(key);
         if (!f) {
-            report_.add(inner.pointer, site.object, inner.field,
-                        "unknown field of " + info.name + didYouMean(key, fieldNames(info.fields)));
+            report_.add(inner, "unknown field of " + info.name + didYouMean(key, fieldNames(info.fields)));
             continue;
         }
         readValue(*f->type, f->address(field), v, inner);
@@ -224,14 +215,13 @@ void FieldReader::readObjectLink(const FieldType& type, void* field, const Json&
         return;
     }
     if (!value.is_string()) {
-        report_.add(site.pointer, site.object, site.field,
-                    expectedValue("a path to an object, or null", value));
+        report_.add(site, expectedValue("a path to an object, or null", value));
         return;
     }
     const auto& path = value.get_ref<const std::string&>();
     SceneObject* target = followPath(path, site.object, report_.tops());
     if (!target) {
-        report_.add(site.pointer, site.object, site.field, "no object at \"" + path + "\"");
+        report_.add(site, "no object at \"" + path + "\"");
         return;
     }
     type.setObject(field, target);
@@ -245,8 +235,7 @@ void FieldReader::readComponentLink(const FieldType& type, void* field, const Js
         return;
     }
     if (!value.is_string()) {
-        report_.add(site.pointer, site.object, site.field,
-                    expectedValue("\"path\" or \"path:Type\", or null", value));
+        report_.add(site, expectedValue("\"path\" or \"path:Type\", or null", value));
         return;
     }
     const auto& text = value.get_ref<const std::string&>();
@@ -255,15 +244,14 @@ void FieldReader::readComponentLink(const FieldType& type, void* field, const Js
         path = text.substr(0, colon);
         typeName = text.substr(colon + 1);
         if (!registry_.find(typeName)) {
-            report_.add(site.pointer, site.object, site.field,
-                        "unknown component type \"" + typeName + "\"" +
-                            didYouMean(typeName, registry_.names()));
+            report_.add(site, "unknown component type \"" + typeName + "\"" +
+                                  didYouMean(typeName, registry_.names()));
             return;
         }
     }
     SceneObject* target = followPath(path, site.object, report_.tops());
     if (!target) {
-        report_.add(site.pointer, site.object, site.field, "no object at \"" + path + "\"");
+        report_.add(site, "no object at \"" + path + "\"");
         return;
     }
     for (auto& c : target->components()) {
@@ -273,14 +261,12 @@ void FieldReader::readComponentLink(const FieldType& type, void* field, const Js
             return;
         }
         if (!typeName.empty()) {
-            report_.add(site.pointer, site.object, site.field,
-                        "a link to " + type.name + " cannot point at a " + typeName);
+            report_.add(site, "a link to " + type.name + " cannot point at a " + typeName);
             return;
         }
     }
-    report_.add(site.pointer, site.object, site.field,
-                "the object " + report_.where(target) + " has no " +
-                    (typeName.empty() ? type.name : typeName));
+    report_.add(site, "the object " + report_.where(target) + " has no " +
+                          (typeName.empty() ? type.name : typeName));
 }
 
 void FieldReader::readTemplateLink(const FieldType& type, void* field, const Json& value,
@@ -290,13 +276,13 @@ void FieldReader::readTemplateLink(const FieldType& type, void* field, const Jso
         return;
     }
     if (!value.is_string()) {
-        report_.add(site.pointer, site.object, site.field, expectedValue("a template name, or null", value));
+        report_.add(site, expectedValue("a template name, or null", value));
         return;
     }
     std::string why = "templates cannot be linked here";
     SceneObject* found = templates_ ? templates_->forLink(value.get<std::string>(), why) : nullptr;
     if (!found) {
-        report_.add(site.pointer, site.object, site.field, why);
+        report_.add(site, why);
         return;
     }
     type.setObject(field, found);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/FileReport.h"
@@ -38,6 +39,9 @@ private:
     TemplateSource* templates_;
     FileReport& report_;
 };
+
+// The names of the fields, for suggestions.
+std::vector<std::string> fieldNames(const std::vector<FieldInfo>& fields);
 
 // A control's binding, {"target": "/Canvas/Menu", "operation": "MainMenu.NewGame", "argument": 2}:
 // read into the OperationCall at `field`, and checked: the type has that operation, the target

@@ -8,17 +8,6 @@
 
 namespace platform {
 
-namespace {
-
-std::vector<std::string> fieldNames(const std::vector<FieldInfo>& fields) {
-    std::vector<std::string> out;
-    for (auto& f : fields)
-        out.push_back(f.name);
-    return out;
-}
-
-} // namespace
-
 // The argument goes to the slot that the operation takes; the explicit "int", "float", "bool" and
 // "text" keys are accepted too, but must match what the operation takes.
 void readOperationCall(FieldReader& fields, void* field, const Json& value, const ValueSite& site) {
@@ -26,7 +15,7 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
     const ComponentRegistry& registry = fields.registry();
     if (!value.is_object()) {
         report.add(
-            site.pointer, site.object, site.field,
+            site,
             expectedValue(
                 "a call like {\"target\": \"/Menu\", \"operation\": \"MainMenu.NewGame\", \"argument\": 2}",
                 value));
@@ -47,15 +36,11 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
     const StructInfo& info = *fieldTypeOf<OperationCall>().structInfo;
     for (auto& [key, v] : rest.items()) {
         ValueSite inner{pointerChild(site.pointer, key), site.object, site.field + "." + key};
-        const FieldInfo* f = nullptr;
-        for (auto& candidate : info.fields) {
-            if (candidate.name == key) f = &candidate;
-        }
+        const FieldInfo* f = info.field(key);
         if (!f) {
             auto names = fieldNames(info.fields);
             names.push_back("argument");
-            report.add(inner.pointer, site.object, inner.field,
-                       "unknown key of a call" + didYouMean(key, names));
+            report.add(inner, "unknown key of a call" + didYouMean(key, names));
             continue;
         }
         fields.readValue(*f->type, f->address(field), v, inner);
@@ -63,31 +48,27 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
 
     ValueSite opSite{pointerChild(site.pointer, "operation"), site.object, site.field + ".operation"};
     if (call.operation.empty()) {
-        if (argument || !explicitSlot.empty())
-            report.add(site.pointer, site.object, site.field, "an argument without an operation");
+        if (argument || !explicitSlot.empty()) report.add(site, "an argument without an operation");
         return;
     }
     auto dot = call.operation.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == call.operation.size()) {
-        report.add(opSite.pointer, site.object, opSite.field,
-                   "\"" + call.operation + "\" is not of the form Type.Operation");
+        report.add(opSite, "\"" + call.operation + "\" is not of the form Type.Operation");
         return;
     }
     std::string typeName = call.operation.substr(0, dot), opName = call.operation.substr(dot + 1);
     ArgumentKind takes = ArgumentKind::None;
     if (typeName == "SceneObject") {
         if (opName != "SetActive") {
-            report.add(opSite.pointer, site.object, opSite.field,
-                       "SceneObject has only the operation SetActive");
+            report.add(opSite, "SceneObject has only the operation SetActive");
             return;
         }
         takes = ArgumentKind::Bool;
     } else {
         const TypeInfo* type = registry.find(typeName);
         if (!type) {
-            report.add(opSite.pointer, site.object, opSite.field,
-                       "unknown component type \"" + typeName + "\"" +
-                           didYouMean(typeName, registry.names()));
+            report.add(opSite, "unknown component type \"" + typeName + "\"" +
+                                   didYouMean(typeName, registry.names()));
             return;
         }
         const OperationInfo* op = type->operation(opName);
@@ -95,8 +76,7 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
             std::vector<std::string> ops;
             for (auto& o : type->operations)
                 ops.push_back(o.name);
-            report.add(opSite.pointer, site.object, opSite.field,
-                       typeName + " has no operation \"" + opName + "\"" + didYouMean(opName, ops));
+            report.add(opSite, typeName + " has no operation \"" + opName + "\"" + didYouMean(opName, ops));
             return;
         }
         takes = op->argument;
@@ -109,8 +89,7 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
                            "the target " + report.where(target) + " has no " + typeName);
         }
     }
-    if (!call.target && !value.contains("target"))
-        report.add(site.pointer, site.object, site.field, "the call has no target");
+    if (!call.target && !value.contains("target")) report.add(site, "the call has no target");
 
     static const char* const slotNames[] = {"", "int", "float", "bool", "text"};
     const std::string wanted = slotNames[static_cast<int>(takes)];
@@ -125,7 +104,7 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
     ValueSite argSite{pointerChild(site.pointer, "argument"), site.object, site.field + ".argument"};
     switch (takes) {
     case ArgumentKind::None:
-        report.add(argSite.pointer, site.object, argSite.field, call.operation + " takes no argument");
+        report.add(argSite, call.operation + " takes no argument");
         break;
     case ArgumentKind::Int:
         fields.readValue(fieldTypeOf<int>(), &call.intArgument, *argument, argSite);
