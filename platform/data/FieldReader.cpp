@@ -208,20 +208,30 @@ void FieldReader::readStruct(const FieldType& type, void* field, const Json& val
     }
 }
 
-void FieldReader::readObjectLink(const FieldType& type, void* field, const Json& value,
-                                 const ValueSite& site) {
+const std::string* FieldReader::linkText(const FieldType& type, void* field, const Json& value,
+                                         const ValueSite& site, const std::string& takes) {
     if (value.is_null()) {
-        type.setObject(field, nullptr);
-        return;
+        if (type.kind == FieldKind::Component) {
+            type.setComponent(field, nullptr);
+        } else {
+            type.setObject(field, nullptr);
+        }
+        return nullptr;
     }
     if (!value.is_string()) {
-        report_.add(site, expectedValue("a path to an object, or null", value));
-        return;
+        report_.add(site, expectedValue(takes + ", or null", value));
+        return nullptr;
     }
-    const auto& path = value.get_ref<const std::string&>();
-    SceneObject* target = followPath(path, site.object, report_.tops());
+    return &value.get_ref<const std::string&>();
+}
+
+void FieldReader::readObjectLink(const FieldType& type, void* field, const Json& value,
+                                 const ValueSite& site) {
+    const std::string* path = linkText(type, field, value, site, "a path to an object");
+    if (!path) return;
+    SceneObject* target = followPath(*path, site.object, report_.tops());
     if (!target) {
-        report_.add(site, "no object at \"" + path + "\"");
+        report_.add(site, "no object at \"" + *path + "\"");
         return;
     }
     type.setObject(field, target);
@@ -230,19 +240,12 @@ void FieldReader::readObjectLink(const FieldType& type, void* field, const Json&
 // "path" takes the first component on the object that fits the link; "path:Type" names the type.
 void FieldReader::readComponentLink(const FieldType& type, void* field, const Json& value,
                                     const ValueSite& site) {
-    if (value.is_null()) {
-        type.setComponent(field, nullptr);
-        return;
-    }
-    if (!value.is_string()) {
-        report_.add(site, expectedValue("\"path\" or \"path:Type\", or null", value));
-        return;
-    }
-    const auto& text = value.get_ref<const std::string&>();
-    std::string path = text, typeName;
-    if (auto colon = text.rfind(':'); colon != std::string::npos) {
-        path = text.substr(0, colon);
-        typeName = text.substr(colon + 1);
+    const std::string* text = linkText(type, field, value, site, "\"path\" or \"path:Type\"");
+    if (!text) return;
+    std::string path = *text, typeName;
+    if (auto colon = text->rfind(':'); colon != std::string::npos) {
+        path = text->substr(0, colon);
+        typeName = text->substr(colon + 1);
         if (!registry_.find(typeName)) {
             report_.add(site, "unknown component type \"" + typeName + "\"" +
                                   didYouMean(typeName, registry_.names()));
@@ -271,16 +274,10 @@ void FieldReader::readComponentLink(const FieldType& type, void* field, const Js
 
 void FieldReader::readTemplateLink(const FieldType& type, void* field, const Json& value,
                                    const ValueSite& site) {
-    if (value.is_null()) {
-        type.setObject(field, nullptr);
-        return;
-    }
-    if (!value.is_string()) {
-        report_.add(site, expectedValue("a template name, or null", value));
-        return;
-    }
+    const std::string* name = linkText(type, field, value, site, "a template name");
+    if (!name) return;
     std::string why = "templates cannot be linked here";
-    SceneObject* found = templates_ ? templates_->forLink(value.get<std::string>(), why) : nullptr;
+    SceneObject* found = templates_ ? templates_->forLink(*name, why) : nullptr;
     if (!found) {
         report_.add(site, why);
         return;

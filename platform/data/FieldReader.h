@@ -31,6 +31,10 @@ private:
     // A template link whose field names the components its template must carry at its root.
     void checkTemplateNeeds(const FieldInfo& field, void* address, const Json& value, const ValueSite& site);
     void readStruct(const FieldType& type, void* field, const Json& value, const ValueSite& site);
+    // The text of a link, or nullptr when the value is null (the link is cleared) or is no text
+    // (reported, with what the link `takes`).
+    const std::string* linkText(const FieldType& type, void* field, const Json& value, const ValueSite& site,
+                                const std::string& takes);
     void readObjectLink(const FieldType& type, void* field, const Json& value, const ValueSite& site);
     void readComponentLink(const FieldType& type, void* field, const Json& value, const ValueSite& site);
     void readTemplateLink(const FieldType& type, void* field, const Json& value, const ValueSite& site);
