@@ -184,7 +184,8 @@ int GameSession::report(int exitCode) {
         renderer_->present();
     }
 
-    nlohmann::ordered_json summary;
+    nlohmann::ordered_json& summary = summary_;
+    summary = nlohmann::ordered_json::object();
     summary["scene"] = engine_.scene().index();
     score_.addTo(summary);
     summary["frames"] = engine_.time().frameCount;
@@ -198,7 +199,7 @@ int GameSession::report(int exitCode) {
             return 1;
         }
     }
-    if (options_.headless) std::printf("ragride: %s\n", summaryLine(summary).c_str());
+    if (options_.headless && !quiet_) std::printf("ragride: %s\n", summaryLine(summary).c_str());
     return exitCode;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,10 @@ public:
 
     // Plays the run; returns the process exit code.
     int run();
+    // The run's summary, once run() has returned (the --summary file's contents).
+    const nlohmann::ordered_json& summary() const { return summary_; }
+    // Leaves out the summary line a headless run prints at its end.
+    void setQuiet(bool quiet) { quiet_ = quiet; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -72,8 +77,11 @@ private:
     std::optional<Autopilot> autopilot_;
     RunScoreWatch score_;
 
+    nlohmann::ordered_json summary_;
+
     platform::Renderer* renderer_ = nullptr;
     bool windowed_ = false;
+    bool quiet_ = false;
     float frameTime_;
     int failedScene_ = -1;
 };

@@ -85,6 +85,23 @@ std::string checkCombinations(const Options& o) {
                    " cannot go with --replay: a replay takes its input, seed, scene and preferences from the "
                    "recording";
     }
+    if (o.sweep) {
+        const char* clash = !o.replayPath.empty()          ? "--replay"
+                            : !o.recordPath.empty()        ? "--record"
+                            : !o.inputPath.empty()         ? "--input"
+                            : !o.prefsPath.empty()         ? "--prefs"
+                            : !o.dumpPath.empty()          ? "--dump"
+                            : !o.screenshotPath.empty()    ? "--screenshot"
+                            : o.sandbox                    ? "--sandbox"
+                            : o.scene != 0 && o.scene != 2 ? "--scene"
+                                                           : nullptr;
+        if (clash)
+            return std::string(clash) +
+                   " cannot go with --sweep: a sweep plays the game scene's levels on autopilot, each run on "
+                   "fresh preferences in memory";
+    } else if (o.jobs) {
+        return "--jobs goes with --sweep only";
+    }
     return "";
 }
 
@@ -167,6 +184,20 @@ const std::vector<Flag>& flags() {
              std::string err = needCount("--vehicle", v, n);
              if (err.empty()) o.vehicle = static_cast<int>(n);
              return err;
+         }},
+        {"--sweep", nullptr,
+         "play every level with every vehicle on autopilot, print a table; --level, --vehicle pick",
+         [](Options& o, const std::string&) {
+             o.sweep = true;
+             return std::string();
+         }},
+        {"--jobs", "N", "play N runs of a sweep at once (default: up to 4, one per processor)",
+         [](Options& o, const std::string& v) {
+             long n = 0;
+             if (!parseNumber(v, n) || n < 1 || n > 64)
+                 return "--jobs wants a whole number from 1 to 64, not '" + v + "'";
+             o.jobs = static_cast<int>(n);
+             return std::string();
          }},
         {"--summary", "FILE", "write a JSON summary of the run to FILE",
          [](Options& o, const std::string& v) {

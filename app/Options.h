@@ -39,6 +39,8 @@ struct Options {
     bool autopilot = false;     // hold gas from the start and put the vehicle back on its wheels
     std::optional<int> level;   // stored as "curLevel" before the start
     std::optional<int> vehicle; // stored as "curPlayer" before the start
+    bool sweep = false;         // play every level with every vehicle on autopilot and print a table
+    std::optional<int> jobs;    // runs of a sweep played at once
 };
 
 struct ParseResult {

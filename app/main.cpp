@@ -6,6 +6,7 @@
 #include "app/CheckAssets.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/Sweep.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.listTypes) return ragride::listTypesCommand();
     if (parsed.options.checkAssets) return ragride::checkAssetsCommand(parsed.options);
+    if (parsed.options.sweep) return ragride::sweepCommand(parsed.options);
     return ragride::runGame(parsed.options);
 }

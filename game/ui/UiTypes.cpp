@@ -20,11 +20,20 @@ namespace ragride {
 std::vector<const platform::TypeInfo*> uiComponentTypes() {
     using platform::TypeInfo;
     return {
-        &TypeInfo::of<GameSettings>(), &TypeInfo::of<SoundOptions>(),        &TypeInfo::of<BloodBtn>(),
-        &TypeInfo::of<ButtonEffect>(), &TypeInfo::of<LocalizationManager>(), &TypeInfo::of<LocaleString>(),
-        &TypeInfo::of<VectorIcon>(),   &TypeInfo::of<LanguageBtn>(),         &TypeInfo::of<Paralax>(),
-        &TypeInfo::of<NewParallax>(),  &TypeInfo::of<LanternFixer>(),        &TypeInfo::of<BasicGUI>(),
-        &TypeInfo::of<CarGUI>(),       &TypeInfo::of<LerpzGUI>(),
+        &TypeInfo::of<GameSettings>(),
+        &TypeInfo::of<SoundOptions>(),
+        &TypeInfo::of<BloodBtn>(),
+        &TypeInfo::of<ButtonEffect>(),
+        &TypeInfo::of<LocalizationManager>(),
+        &TypeInfo::of<LocaleString>(),
+        &TypeInfo::of<VectorIcon>(),
+        &TypeInfo::of<LanguageBtn>(),
+        &TypeInfo::of<Paralax>(),
+        &TypeInfo::of<NewParallax>(),
+        &TypeInfo::of<LanternFixer>(),
+        &TypeInfo::of<BasicGUI>(),
+        &TypeInfo::of<CarGUI>(),
+        &TypeInfo::of<LerpzGUI>(),
     };
 }
 

@@ -1,5 +1,6 @@
 // Whole level runs of the real executable: the autopilot drives the first level to its finish, the
-// run is banked once, and the next run adds to the stored total.
+// run is banked once, and the next run adds to the stored total; a sweep plays the levels with every
+// vehicle and fails when a level is finished by none.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/PreferencesStore.h"
+#include "tests/support/Executable.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +111,61 @@ TEST_F(LevelRun, ARunWithoutTheFinishEndsAtItsSecondsUnbanked) {
     EXPECT_FALSE(s["finished"].get<bool>());
     EXPECT_EQ(s["totalScore"], 0);
     EXPECT_NEAR(s["gameSeconds"].get<double>(), 2, 0.05);
+}
+
+// The sweep's runs are the autopilot runs a player's command line gives, each from fresh preferences
+// that it never stores: the player's own file is not made.
+TEST_F(LevelRun, ASweepPlaysTheLevelWithEveryVehicleAsASingleRunWouldAndBanksNothing) {
+    nlohmann::json single = run("--level 0 --vehicle 0", 1);
+    ASSERT_FALSE(single.is_discarded());
+
+    fs::path summary = dir / "sweep.json";
+    std::string environment = "XDG_DATA_HOME=" + (dir / "data").string() + " HOME=" + dir.string();
+    auto r = testing_support::runRagride(
+        "--headless --sweep --level 0 --jobs 2 --summary " + summary.string(), environment);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("level ", 0), 0u) << "the table's header comes first:\n" << r.out;
+    EXPECT_NE(r.out.find("every level finished by at least one vehicle"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "data/ragride/prefs.db")) << "a sweep opens no preferences file";
+
+    std::ifstream in(summary);
+    nlohmann::json sweep = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(sweep.is_discarded());
+    std::size_t vehicles = sweep["vehicles"].size();
+    ASSERT_GT(vehicles, 0u);
+    ASSERT_EQ(sweep["runs"].size(), vehicles) << "one run per vehicle of the chosen level";
+    for (std::size_t v = 0; v < vehicles; ++v) {
+        auto& row = sweep["runs"][v];
+        EXPECT_EQ(row["level"], 0);
+        EXPECT_EQ(row["vehicle"], v);
+        EXPECT_EQ(row["vehicleName"], sweep["vehicles"][v]);
+        EXPECT_NE(r.out.find(row["vehicleName"].get<std::string>()), std::string::npos) << r.out;
+        for (const char* key : {"curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
+                                "flyTime", "gameSeconds", "wallSeconds"})
+            EXPECT_TRUE(row.contains(key)) << key;
+    }
+    auto& first = sweep["runs"][0];
+    EXPECT_EQ(first["finished"], single["finished"]);
+    EXPECT_EQ(first["curentScore"], single["curentScore"]);
+    EXPECT_EQ(first["gameSeconds"], single["gameSeconds"]);
+    EXPECT_TRUE(sweep["unfinishedLevels"].empty());
+}
+
+TEST_F(LevelRun, ASweepFailsWhenALevelIsFinishedByNoVehicleAndRefusesALevelItDoesNotHave) {
+    fs::path summary = dir / "sweep.json";
+    auto r = testing_support::runRagride("--headless --sweep --level 0 --vehicle 0 --seconds 2 --summary " +
+                                         summary.string());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("finished by no vehicle: 0 levels/level0"), std::string::npos) << r.out;
+    std::ifstream in(summary);
+    nlohmann::json sweep = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(sweep.is_discarded());
+    EXPECT_EQ(sweep["unfinishedLevels"], nlohmann::json::array({0}));
+    EXPECT_EQ(sweep["runs"][0]["finished"], false);
+
+    auto missing = testing_support::runRagride("--headless --sweep --level 999");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.out.find("there is no level 999"), std::string::npos) << missing.out;
 }
 
 } // namespace

@@ -66,6 +66,10 @@ TEST(Options, PreferencesAreTypedByTheirPrefixAndWholeNumbersByDefault) {
              {{"--prefs", "p.db", "--replay", "r.rec"}, "--prefs cannot go with --replay"},
              {{"--replay", "r.rec", "--level", "2"}, "--level cannot go with --replay"},
              {{"--replay", "r.rec", "--autopilot"}, "--autopilot cannot go with --replay"},
+             {{"--sweep", "--prefs", "p.db"}, "--prefs cannot go with --sweep"},
+             {{"--sweep", "--scene", "1"}, "--scene cannot go with --sweep"},
+             {{"--jobs", "2"}, "--jobs goes with --sweep only"},
+             {{"--sweep", "--jobs", "0"}, "--jobs wants a whole number from 1 to 64"},
          }) {
         auto bad = parseOptions(c.args);
         EXPECT_EQ(bad.error.rfind(c.error, 0), 0u) << bad.error;
