@@ -2,11 +2,13 @@
 // scene-file registry.
 #include "game/GameTypes.h"
 
+#include "game/vehicles/Bullet.h"
 #include "game/vehicles/CarControl.h"
 #include "game/vehicles/CarNitro.h"
 #include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
 #include "game/vehicles/Nitro.h"
+#include "game/vehicles/Panzer.h"
 #include "game/vehicles/Pedal.h"
 #include "game/vehicles/PlayerController.h"
 #include "game/vehicles/Rampa.h"
@@ -22,7 +24,8 @@ std::vector<const platform::TypeInfo*> vehiclesComponentTypes() {
         &TypeInfo::of<carController>(),    &TypeInfo::of<Chassis>(),    &TypeInfo::of<ChassisConnect>(),
         &TypeInfo::of<CarNitro>(),         &TypeInfo::of<Nitro>(),      &TypeInfo::of<carControllerAi>(),
         &TypeInfo::of<PlayerController>(), &TypeInfo::of<Pedal>(),      &TypeInfo::of<Rampa>(),
-        &TypeInfo::of<CarControl>(),       &TypeInfo::of<TntVehicle>(),
+        &TypeInfo::of<CarControl>(),       &TypeInfo::of<TntVehicle>(), &TypeInfo::of<Panzer>(),
+        &TypeInfo::of<Bullet>(),
     };
 }
 

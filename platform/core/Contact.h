@@ -21,6 +21,9 @@ struct Collision {
     SceneObject* otherObject = nullptr; // the object that carries the other collider
     std::vector<ContactPoint> contacts; // empty when the contact ended or had no manifold points
     Vec2 relativeVelocity;              // other body's velocity minus ours at the first point, after the step
+    // The same as the two met, before the step's solver pushed them apart: how hard they hit. An end
+    // event has the one after the step.
+    Vec2 impactVelocity;
 };
 
 } // namespace platform

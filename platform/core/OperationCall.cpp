@@ -6,18 +6,10 @@ namespace platform {
 
 namespace {
 
-bool split(const std::string& operation, std::string_view& type, std::string_view& op) {
-    auto dot = operation.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == operation.size()) return false;
-    type = std::string_view(operation).substr(0, dot);
-    op = std::string_view(operation).substr(dot + 1);
-    return true;
-}
-
 bool call(const OperationCall& c, const float* dynamicValue) {
     SceneObject* target = c.target.get();
     std::string_view typeName, opName;
-    if (!target || !split(c.operation, typeName, opName)) return false;
+    if (!target || !OperationCall::split(c.operation, typeName, opName)) return false;
     if (typeName == "SceneObject") {
         if (opName != "SetActive") return false;
         target->setActive(c.boolArgument);
@@ -51,6 +43,14 @@ bool call(const OperationCall& c, const float* dynamicValue) {
 }
 
 } // namespace
+
+bool OperationCall::split(std::string_view operation, std::string_view& type, std::string_view& op) {
+    auto dot = operation.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == operation.size()) return false;
+    type = operation.substr(0, dot);
+    op = operation.substr(dot + 1);
+    return true;
+}
 
 bool OperationCall::invoke() const {
     return call(*this, nullptr);

@@ -37,6 +37,10 @@ struct OperationCall {
     // new value), as a dynamic binding does.
     bool invoke(float dynamicValue) const;
 
+    // Splits "Type.Operation" at its last dot, since a type's name may hold dots ("Items.Up") and an
+    // operation's never does; false when either part is empty.
+    static bool split(std::string_view operation, std::string_view& type, std::string_view& op);
+
     // Checks that "Type.Operation" names a known operation of a known type; returns an error or "".
     static std::string check(const std::string& operation, const TypeInfo* (*findType)(std::string_view));
 };

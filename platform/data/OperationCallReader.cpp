@@ -51,12 +51,12 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
         if (argument || !explicitSlot.empty()) report.add(site, "an argument without an operation");
         return;
     }
-    auto dot = call.operation.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == call.operation.size()) {
+    std::string_view typePart, opPart;
+    if (!OperationCall::split(call.operation, typePart, opPart)) {
         report.add(opSite, "\"" + call.operation + "\" is not of the form Type.Operation");
         return;
     }
-    std::string typeName = call.operation.substr(0, dot), opName = call.operation.substr(dot + 1);
+    std::string typeName(typePart), opName(opPart);
     ArgumentKind takes = ArgumentKind::None;
     if (typeName == "SceneObject") {
         if (opName != "SetActive") {

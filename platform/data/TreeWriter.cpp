@@ -195,9 +195,9 @@ Json TreeWriter::operationCall(const void* field, const SceneObject& holder) con
     out["operation"] = call.operation;
     ArgumentKind kind = ArgumentKind::None;
     bool known = false;
-    auto dot = call.operation.find('.');
-    std::string typeName = call.operation.substr(0, dot);
-    std::string opName = dot == std::string::npos ? "" : call.operation.substr(dot + 1);
+    std::string_view typePart = call.operation, opPart;
+    OperationCall::split(call.operation, typePart, opPart);
+    std::string typeName(typePart), opName(opPart);
     if (typeName == "SceneObject") {
         kind = ArgumentKind::Bool;
         known = true;

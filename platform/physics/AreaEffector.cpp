@@ -16,7 +16,8 @@ void AreaEffector::describe(Describe<AreaEffector>& d) {
     d.field("forceAngle", &AreaEffector::forceAngle)
         .field("forceMagnitude", &AreaEffector::forceMagnitude)
         .field("forceVariation", &AreaEffector::forceVariation)
-        .field("useGlobalAngle", &AreaEffector::useGlobalAngle);
+        .field("useGlobalAngle", &AreaEffector::useGlobalAngle)
+        .field("radial", &AreaEffector::radial);
 }
 
 void AreaEffector::onEnable() {
@@ -71,11 +72,19 @@ void AreaEffector::applyForces(physics_internal::WorldCore& core) {
             }
         }
     }
+    b2Vec2 origin(object().position().x, object().position().y);
+    b2Rot turn(forceAngle * kDegToRad);
     for (b2Body* body : inside) {
         float strength = forceMagnitude;
         if (forceVariation != 0)
             strength += random().range(-std::abs(forceVariation), std::abs(forceVariation));
-        if (std::isfinite(strength)) body->ApplyForceToCenter(strength * direction, true);
+        b2Vec2 push = direction;
+        if (radial) {
+            // A body sitting on the origin has no "away": it goes along the field's own angle.
+            b2Vec2 away = body->GetWorldCenter() - origin;
+            push = away.Normalize() > b2_linearSlop ? b2Mul(turn, away) : direction;
+        }
+        if (std::isfinite(strength)) body->ApplyForceToCenter(strength * push, true);
     }
 }
 

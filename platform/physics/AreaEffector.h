@@ -2,7 +2,8 @@
 // colliders on this object (other triggers are not pushed). The force points at `forceAngle` degrees
 // (relative to the object's rotation unless useGlobalAngle), with a strength of forceMagnitude plus a
 // random amount in ±forceVariation, drawn anew for each body and step. It acts once per body, however
-// many of its colliders are inside, from the first step it is on.
+// many of its colliders are inside, from the first step it is on. A radial field pushes each body
+// away from the object's origin instead (forceAngle then turns that direction), as a blast does.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -23,6 +24,7 @@ public:
     float forceMagnitude = 0;
     float forceVariation = 0;
     bool useGlobalAngle = false;
+    bool radial = false;
 
     void onEnable() override;
     void onDisable() override;

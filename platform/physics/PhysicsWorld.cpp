@@ -49,6 +49,16 @@ void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::vector<Collider
     core_->overlapCircle(center, radius, out);
 }
 
+std::vector<PhysicsWorld::CastHit> PhysicsWorld::castCircle(Vec2 from, Vec2 to, float radius) const {
+    std::vector<CastHit> out;
+    core_->castCircle(from, to, radius, out);
+    return out;
+}
+
+float PhysicsWorld::maxTravelPerStep() {
+    return b2_maxTranslation;
+}
+
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     auto* sa = a.ensureState();
     auto* sb = b.ensureState();

@@ -53,6 +53,21 @@ public:
     std::vector<Collider*> overlapCircle(Vec2 center, float radius) const;
     void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out) const;
 
+    // What a circle of `radius` moving in a straight line from `from` to `to` touches: every collider in
+    // the world (enabled, triggers included) in its path, nearest first, each once. A collider the
+    // circle already overlaps at `from` is touched at distance 0. A radius of 0 casts a ray.
+    struct CastHit {
+        Collider* collider = nullptr;
+        Vec2 point;         // where the circle first touches it
+        Vec2 normal;        // of the surface touched, facing the moving circle
+        float distance = 0; // travelled from `from` when it touches
+    };
+    std::vector<CastHit> castCircle(Vec2 from, Vec2 to, float radius) const;
+
+    // The farthest Box2D moves a body in one step, whatever its velocity. Whatever must go faster is
+    // carried by code between steps.
+    static float maxTravelPerStep();
+
     // Stops (or, with false, restarts) collisions between two colliders, both ways. Contacts they
     // have now end at the next step. The pair is forgotten when either collider is destroyed.
     // Both colliders must be in the scene.

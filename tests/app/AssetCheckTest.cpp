@@ -53,7 +53,8 @@ TEST(AssetCheck, TheTypesFilesMayNameAreListed) {
          {"HingeJoint (physics)\n  connectedBody: link to RigidBody\n",
           "RigidBody (physics)\n  bodyType: one of Dynamic, Kinematic, Static\n",
           "  onClick: list of call {target: object link, operation: \"Type.Operation\", argument}\n",
-          "LevelManager (game)\n  levels: list of template link\n", "  AddLevel(int)\n"}) {
+          "LevelManager (game)\n  levels: list of template link\n", "  AddLevel(int)\n",
+          "Items.Up (game)\n  _joint: link to FixedJoint\n"}) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << "wanted: " << expected << "\n" << r.out;
     }
 }

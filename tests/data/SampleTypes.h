@@ -125,6 +125,15 @@ public:
     void Quit() { ++quits; }
 };
 
+// A type whose name holds a dot, as some of the game's do.
+class MenuPause : public Behaviour<MenuPause> {
+public:
+    static constexpr const char* kTypeName = "Menu.Pause";
+    static void describe(Describe<MenuPause>& d) { d.operation("Toggle", &MenuPause::Toggle); }
+    bool paused = false;
+    void Toggle() { paused = !paused; }
+};
+
 // Invokes its calls once it is set up, as a pressed button would.
 class Clicker : public Behaviour<Clicker> {
 public:
@@ -146,7 +155,7 @@ public:
 inline ComponentRegistry sampleRegistry() {
     ComponentRegistry r;
     r.add({&TypeInfo::of<Bone>(), &TypeInfo::of<Hinge>(), &TypeInfo::of<Sample>(), &TypeInfo::of<Menu>(),
-           &TypeInfo::of<Clicker>(), &TypeInfo::of<MenuFinder>()},
+           &TypeInfo::of<Clicker>(), &TypeInfo::of<MenuFinder>(), &TypeInfo::of<MenuPause>()},
           "tests");
     return r;
 }

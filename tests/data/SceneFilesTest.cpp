@@ -34,9 +34,10 @@ TEST(SceneFiles, BuildsAScenePlacesTemplatesAndBindsControls) {
     SceneGame game;
     game.assets.scenes({{"launch", R"({"objects": []})"}, {"menu", R"({"objects": [
       {"name": "Canvas", "children": [
-        {"name": "Menu", "components": [{"Menu": {"title": "Ride"}}]},
+        {"name": "Menu", "components": [{"Menu": {"title": "Ride"}}, {"Menu.Pause": {}}]},
         {"name": "Play", "components": [{"Clicker": {"onClick": [
           {"target": "/Canvas/Menu", "operation": "Menu.NewGame", "argument": 2},
+          {"target": "/Canvas/Menu", "operation": "Menu.Pause.Toggle"},
           {"target": "../Menu", "operation": "Menu.Say", "argument": "go"},
           {"target": "/Demo/Stick[1]", "operation": "SceneObject.SetActive", "argument": false}]}}]}
       ]},
@@ -60,6 +61,7 @@ TEST(SceneFiles, BuildsAScenePlacesTemplatesAndBindsControls) {
     auto* menu = scene.findFirst<Menu>();
     EXPECT_EQ(menu->level, 2);
     EXPECT_EQ(menu->said, "go");
+    EXPECT_TRUE(menu->object().get<MenuPause>()->paused) << "a type named with a dot takes its calls";
     EXPECT_FALSE(second.activeSelf());
 
     // The same file again, on a later load, builds a fresh scene from the parsed file.

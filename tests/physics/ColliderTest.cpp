@@ -181,6 +181,41 @@ TEST_F(Colliders, GroupsThatIgnoreEachOtherPassThroughWhileEachGroupStillCollide
     EXPECT_NEAR(loose.position().y, 2.35f, 0.05f) << "what is in no group still rests on the shelf";
 }
 
+TEST_F(Colliders, ACastFindsWhatAMovingCircleTouchesNearestFirst) {
+    game.ground(0, 50);
+    SceneObject& near = game.box({4, 1}, {1, 2}, BodyType::Dynamic, "Near");
+    SceneObject& far = game.box({9, 1}, {1, 2}, BodyType::Static, "Far");
+    auto& zone = game.scene().createObject("Zone");
+    zone.setPosition({6.5f, 1, 0});
+    zone.add<CircleCollider>().setTrigger(true);
+    game.steps(1);
+
+    auto hits = game.world.castCircle({0, 1}, {20, 1}, 0);
+    ASSERT_EQ(hits.size(), 3u) << "a ray along the ground's top meets the two boxes and the zone";
+    EXPECT_EQ(&hits[0].collider->object(), &near);
+    EXPECT_NEAR(hits[0].distance, 3.5f, 0.02f);
+    EXPECT_NEAR(hits[0].point.x, 3.5f, 0.02f);
+    EXPECT_NEAR(hits[0].normal.x, -1, 1e-3f) << "facing the cast";
+    EXPECT_EQ(&hits[1].collider->object(), &zone) << "triggers count";
+    EXPECT_NEAR(hits[1].distance, 6, 0.02f);
+    EXPECT_EQ(&hits[2].collider->object(), &far);
+
+    // A ray above the near box misses it; a circle as wide as the gap touches it.
+    EXPECT_TRUE(game.world.castCircle({0, 2.3f}, {6, 2.3f}, 0).empty());
+    auto wide = game.world.castCircle({0, 2.3f}, {6, 2.3f}, 0.5f);
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(&wide[0].collider->object(), &near);
+
+    // Down onto the ground's chain, and from inside a box: touched at once.
+    auto down = game.world.castCircle({-5, 3}, {-5, -3}, 0.25f);
+    ASSERT_FALSE(down.empty());
+    EXPECT_NEAR(down[0].distance, 2.75f, 0.02f);
+    EXPECT_NEAR(down[0].normal.y, 1, 1e-3f);
+    auto inside = game.world.castCircle({9, 1}, {20, 1}, 0.1f);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].distance, 0);
+}
+
 TEST_F(Colliders, TheCircleQueryFindsEnabledCollidersOnlyEachOnce) {
     game.ground(0, 50);
     SceneObject& capsule = dropped({0, 3});

@@ -62,6 +62,8 @@ TEST_F(Contacts, ACollisionBeginReportsTheFirstNormalAndThePostStepVelocity) {
         << "half the fall, rebounding";
     EXPECT_NEAR(hit.collision.relativeVelocity.y, -hit.velocity.y, 1e-4f)
         << "the ground's velocity minus ours";
+    EXPECT_NEAR(hit.collision.impactVelocity.y, -before.y, 0.2f)
+        << "as they met, the ground's velocity minus ours is the speed of the fall";
     EXPECT_EQ(hit.other, &ground);
     EXPECT_EQ(hit.collision.otherObject->tag, "Concrete");
     EXPECT_EQ(hit.collision.otherObject->layer, 11);
@@ -71,6 +73,7 @@ TEST_F(Contacts, ACollisionBeginReportsTheFirstNormalAndThePostStepVelocity) {
         << "from the ground to the ball";
     EXPECT_EQ(groundProbe.begins[0].other, &ball);
     EXPECT_NEAR(groundProbe.begins[0].collision.relativeVelocity.y, hit.velocity.y, 1e-4f);
+    EXPECT_NEAR(groundProbe.begins[0].collision.impactVelocity.y, before.y, 0.2f);
 }
 
 TEST_F(Contacts, OneBeginAndEndPerColliderPairAlsoOverSeveralEdgesAndPieces) {

@@ -60,6 +60,27 @@ TEST(AreaEffector, TheAngleTurnsWithTheObjectAndTheVariationSpreadsTheStrength) 
     EXPECT_NE(va.y, vb.y) << "each body draws its own strength";
 }
 
+TEST(AreaEffector, ARadialFieldPushesEveryBodyAwayFromItsOrigin) {
+    PhysicsSandbox game;
+    game.world.setGravity({0, 0});
+    SceneObject& blast = game.scene().createObject("Blast");
+    blast.setPosition({0, -1, 0});
+    auto& field = blast.add<CircleCollider>();
+    field.setRadius(6);
+    field.setTrigger(true);
+    auto& effector = blast.add<AreaEffector>();
+    effector.radial = true;
+    effector.forceMagnitude = 10;
+    SceneObject& left = game.ball({-3, -1}, 0.2f);
+    SceneObject& above = game.ball({3, 2}, 0.2f);
+    game.steps(1);
+    Vec2 vl = left.get<RigidBody>()->velocity(), va = above.get<RigidBody>()->velocity();
+    EXPECT_NEAR(vl.x, -0.2f, 1e-4f) << "10 N on 1 kg for one step, straight away";
+    EXPECT_NEAR(vl.y, 0, 1e-5f);
+    EXPECT_NEAR(va.x, 0.2f * 0.7071f, 1e-4f) << "along the line from the origin";
+    EXPECT_NEAR(va.y, 0.2f * 0.7071f, 1e-4f);
+}
+
 TEST(PhysicsSettings, TheSceneSetsGravityAndTheNextSceneStartsFromTheDefault) {
     PhysicsSandbox game;
     game.build = [](Scene& scene, int index) {

@@ -52,6 +52,9 @@ void WorldCore::BeginContact(b2Contact* contact) {
     e.bodyObjectA = bodyObjectFor(a);
     e.bodyObjectB = bodyObjectFor(b);
     e.pointCount = 0;
+    b2Body* bodyA = (flipped ? fb : fa)->GetBody();
+    b2Body* bodyB = (flipped ? fa : fb)->GetBody();
+    b2Vec2 at = bodyA->GetWorldCenter();
     if (!t.sensor) {
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
@@ -59,7 +62,10 @@ void WorldCore::BeginContact(b2Contact* contact) {
         for (int i = 0; i < e.pointCount; ++i)
             e.points[i] = wm.points[i];
         e.normal = flipped ? -wm.normal : wm.normal;
+        if (e.pointCount > 0) at = wm.points[0];
     }
+    // Inside the step, before the solver has pushed the two apart: the speed at which they met.
+    e.impact = bodyB->GetLinearVelocityFromWorldPoint(at) - bodyA->GetLinearVelocityFromWorldPoint(at);
 }
 
 void WorldCore::EndContact(b2Contact* contact) {
@@ -214,6 +220,10 @@ void WorldCore::fillCollision(Collision& c, const ContactEvent& e, const Touch& 
     b2Vec2 vSelf = selfBody ? selfBody->GetLinearVelocityFromWorldPoint(at) : b2Vec2(0, 0);
     b2Vec2 vOther = otherBody ? otherBody->GetLinearVelocityFromWorldPoint(at) : b2Vec2(0, 0);
     c.relativeVelocity = fromB2(vOther - vSelf);
+    if (e.kind == EventKind::Begin || e.kind == EventKind::Enter)
+        c.impactVelocity = fromB2(forA ? e.impact : -e.impact);
+    else
+        c.impactVelocity = c.relativeVelocity;
 }
 
 void WorldCore::dispatch(ContactEvent& e) {

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <box2d/b2_distance.h>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/internal/Polygons.h"
@@ -259,6 +261,79 @@ void WorldCore::overlapCircle(Vec2 center, float radius, std::vector<Collider*>&
     query.stamp = stamp;
     query.out = &out;
     world_.QueryAABB(&query, box);
+}
+
+void WorldCore::castCircle(Vec2 from, Vec2 to, float radius, std::vector<PhysicsWorld::CastHit>& out) {
+    out.clear();
+    if (!(radius >= 0) || !finite(from) || !finite(to)) return;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Vec2 start = toB2(from), travel = toB2(to) - toB2(from);
+    float length = travel.Length();
+    b2AABB box;
+    box.lowerBound = b2Min(start, start + travel) - b2Vec2(radius, radius);
+    box.upperBound = b2Max(start, start + travel) + b2Vec2(radius, radius);
+    unsigned stamp = ++queryStamp_;
+
+    struct Query : b2QueryCallback {
+        const b2CircleShape* circle;
+        b2Vec2 start, travel;
+        float length;
+        unsigned stamp;
+        std::vector<PhysicsWorld::CastHit>* out;
+
+        bool ReportFixture(b2Fixture* f) override {
+            ColliderState* s = stateOf(f);
+            if (!s || !s->owner) return true;
+            const b2Shape* shape = f->GetShape();
+            const b2Transform& at = f->GetBody()->GetTransform();
+            b2Transform startPose(start, b2Rot(0));
+            for (int child = 0; child < shape->GetChildCount(); ++child) {
+                PhysicsWorld::CastHit hit;
+                hit.collider = s->owner;
+                if (b2TestOverlap(circle, 0, shape, child, startPose, at)) {
+                    hit.point = fromB2(start);
+                    hit.normal = length > 0 ? fromB2(-(1.0f / length) * travel) : Vec2{0, 0};
+                    hit.distance = 0;
+                } else {
+                    if (length <= 0) continue;
+                    b2ShapeCastInput input;
+                    input.proxyA.Set(shape, child);
+                    input.proxyB.Set(circle, 0);
+                    input.transformA = at;
+                    input.transformB = startPose;
+                    input.translationB = travel;
+                    b2ShapeCastOutput cast;
+                    if (!b2ShapeCast(&cast, &input) || cast.lambda > 1) continue;
+                    hit.point = fromB2(cast.point);
+                    // Box2D's normal points from the surface towards the caster or away, by case.
+                    b2Vec2 n = cast.normal;
+                    if (b2Dot(n, travel) > 0) n = -n;
+                    hit.normal = fromB2(n);
+                    hit.distance = cast.lambda * length;
+                }
+                // One hit per collider: its nearest piece.
+                if (s->queryStamp == stamp) {
+                    for (auto& earlier : *out) {
+                        if (earlier.collider == s->owner && hit.distance < earlier.distance) earlier = hit;
+                    }
+                } else {
+                    s->queryStamp = stamp;
+                    out->push_back(hit);
+                }
+            }
+            return true;
+        }
+    } query;
+    query.circle = &circle;
+    query.start = start;
+    query.travel = travel;
+    query.length = length;
+    query.stamp = stamp;
+    query.out = &out;
+    world_.QueryAABB(&query, box);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
 }
 
 } // namespace platform::physics_internal

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Contact.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/PairTable.h"
 #include "platform/physics/internal/Pose.h"
 
@@ -161,6 +162,7 @@ struct ContactEvent {
     int pointCount = 0;
     b2Vec2 points[b2_maxManifoldPoints];
     b2Vec2 normal{0, 0};
+    b2Vec2 impact{0, 0}; // b's velocity minus a's at the first point as the contact began
 };
 
 struct Touch {
@@ -235,6 +237,7 @@ public:
 
     // Queries.
     void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out);
+    void castCircle(Vec2 from, Vec2 to, float radius, std::vector<PhysicsWorld::CastHit>& out);
     void debugDraw(PhysicsDebugDraw& draw);
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int contactCount() const { return world_.GetContactCount(); }
