@@ -51,7 +51,7 @@ void Autopilot::beforeFrame(platform::Engine& engine) {
     auto over = [&](double since, double seconds) { return since >= 0 && now - since >= seconds; };
     bool needsTurn = over(upsideDownSince_, kUpsideDownSeconds) || over(brokenSince_, kBrokenSeconds) ||
                      over(stuckSince_, kStuckSeconds);
-    if (needsTurn && !car->isFly) {
+    if (needsTurn && car->canTurn()) {
         script_.tap("Turn");
         quietUntil_ = now + kSettleSeconds;
         upsideDownSince_ = brokenSince_ = stuckSince_ = -1;

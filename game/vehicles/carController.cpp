@@ -23,6 +23,9 @@ constexpr float kNitroBurstForce = 1000;
 constexpr float kNitroRampExtra = 1000;
 constexpr float kNitroRampStep = 500;
 constexpr float kRespawnHeight = 5;
+// Off the ground, the vehicle counts as resting on what it touches only while it is this slow: a
+// vehicle that brushes a flying part in the air is still airborne.
+constexpr float kRestingSpeed = 2;
 
 bool onGroundLayer(const platform::SceneObject* o) {
     return o && o->layer == kGroundLayer;
@@ -82,7 +85,7 @@ void carController::onFrame(float frameTime) {
     setEnginePitch();
 
     auto* input = engine().find<platform::Input>();
-    if (input && input->pressed("Turn") && !isFly) {
+    if (input && input->pressed("Turn") && canTurn()) {
         respawnUpright();
     }
     if (!frontwheel || !backwheel) return;
@@ -93,6 +96,16 @@ void carController::onFrame(float frameTime) {
     }
     drive();
     holdBeforeStart();
+}
+
+bool carController::canTurn() const {
+    if (!isFly) return true;
+    if (!_body || _body->velocity().length() >= kRestingSpeed) return false;
+    if (solidContacts_ > 0) return true;
+    for (auto& sensor : _chassis) {
+        if (sensor && sensor->touchesSomething()) return true;
+    }
+    return false;
 }
 
 void carController::countAirTime(float frameTime) {
@@ -195,10 +208,12 @@ void carController::onFixedStep(float) {
 }
 
 void carController::onCollisionBegin(const platform::Collision& collision) {
+    ++solidContacts_;
     if (onGroundLayer(collision.otherObject)) _onGround = true;
 }
 
 void carController::onCollisionEnd(const platform::Collision& collision) {
+    if (solidContacts_ > 0) --solidContacts_;
     if (onGroundLayer(collision.otherObject)) _onGround = false;
 }
 

@@ -48,6 +48,10 @@ public:
 
     // The banking step of the finish area.
     void Finish();
+    // The turn button works now: the vehicle is not airborne, or it rests on something solid that is
+    // not the ground (a post, its own loose parts, a heap of figures), where it would otherwise lie
+    // for ever.
+    bool canTurn() const;
 
     void onSetUp() override;
     void onEnable() override;
@@ -68,6 +72,7 @@ private:
     void holdBeforeStart();
 
     NitroStrips strips_;
+    int solidContacts_ = 0; // the body's touches with anything solid, the ground included
 };
 
 } // namespace ragride

@@ -207,6 +207,42 @@ TEST(Vehicle, TheTurnButtonRespawnsUprightAboveTheBodyButNotInTheAir) {
     EXPECT_EQ(g2.manager->scoreUdary, 3);
 }
 
+// A post is solid but not ground: a vehicle lying on it is airborne by the air-time rule, yet the turn
+// button must still get it back on its wheels. Brushing something in full flight is not resting.
+TEST(Vehicle, TheTurnButtonWorksOnAnythingSolidTheVehicleRestsOnButNotInFlight) {
+    struct Case {
+        const char* what;
+        BodyType post;
+        Vec2 kick; // the vehicle's velocity as the button is pressed
+        bool turns;
+    } cases[] = {{"upside down on a post", BodyType::Static, {0, 0}, true},
+                 {"on a loose box", BodyType::Dynamic, {0, 0}, true},
+                 {"brushing a post at speed", BodyType::Static, {0, 12}, false}};
+    for (auto c : cases) {
+        VehicleGame g;
+        g.seconds(0.5f);
+        g.manager->play = true;
+        SceneObject& post = g.box({30, 4}, {4, 1}, c.post, "Post");
+        post.tag = "Concrete"; // never breaks the vehicle
+        if (c.post == BodyType::Dynamic) post.get<RigidBody>()->setMass(50);
+        g.vehicle().setPosition({29, 6, 0});
+        g.vehicle().setRotation(180);
+        g.seconds(2);
+        ASSERT_TRUE(g.car().isFly) << c.what << ": off the ground layer it counts as airborne";
+        EXPECT_GT(g.manager->flyTime, 1) << c.what << ": and its air time counts as ever";
+
+        SceneObject* first = &g.vehicle();
+        Vec3 lying = g.body().position();
+        g.rigidBody().setVelocity(c.kick);
+        g.script.tap("Turn");
+        g.steps(1);
+        EXPECT_EQ(&g.vehicle() != first, c.turns) << c.what;
+        if (c.turns) {
+            EXPECT_NEAR(g.vehicle().position().y, lying.y + 5, 1e-3f) << c.what;
+        }
+    }
+}
+
 // The pose buttons re-create the vehicle where it stands, before the frame's physics steps: the
 // fresh tractor and its rider must not crash into the one they replace.
 TEST(Vehicle, PoseChangesBeforeTheStartLeaveTheFreshTractorWhole) {
