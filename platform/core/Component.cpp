@@ -6,7 +6,9 @@
 
 namespace platform {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (indexedIn_) indexedIn_->unindex(*this);
+}
 
 bool Component::inScene() const {
     return object_ && object_->scene();

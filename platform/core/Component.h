@@ -14,10 +14,13 @@
 namespace platform {
 
 class Engine;
+struct ComponentBucket;
+class HookList;
 class ImmediateGui;
 class Log;
 class Random;
 class Scene;
+class SceneIndex;
 class SceneObject;
 struct Time;
 
@@ -79,8 +82,15 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class SceneIndex;
+    friend class HookList;
 
     SceneObject* object_ = nullptr;
+    // The scene's lookups and hook lists that hold it, so it can leave them when it goes.
+    Scene* indexedIn_ = nullptr;
+    ComponentBucket* bucket_ = nullptr;
+    std::size_t bucketSlot_ = 0;
+    std::size_t hookSlots_[3] = {~std::size_t(0), ~std::size_t(0), ~std::size_t(0)}; // none: not listed
     bool enabled_ = true;
     bool created_ = false;      // onCreate has run
     bool enableHooked_ = false; // onEnable has run without a matching onDisable

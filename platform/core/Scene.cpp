@@ -10,6 +10,7 @@ namespace platform {
 Scene::Scene(Engine& engine, int index) : engine_(engine), index_(index) {}
 
 Scene::~Scene() {
+    clearIndex();
     roots_.clear();
 }
 
@@ -29,7 +30,6 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     } else {
         roots_.push_back(std::move(tree));
     }
-    structureChanged();
     if (object.activeInHierarchy()) activated(object);
     return object;
 }
@@ -43,7 +43,6 @@ void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> trees) {
         adopted.emplace_back(tree.get());
         roots_.push_back(std::move(tree));
     }
-    structureChanged();
     // A creation hook may move, deactivate or destroy what comes after it; check each as it comes.
     for (auto& ref : adopted) {
         SceneObject* object = ref.get();
@@ -83,7 +82,6 @@ void Scene::destroy(Component& component) {
     if (component.destroying_ || !component.object_ || component.object_->scene_ != this) return;
     component.destroying_ = true;
     pendingRemoval_.emplace_back(&component);
-    structureChanged();
 }
 
 void Scene::keepOnLoad(SceneObject& object) {
@@ -96,23 +94,29 @@ bool Scene::isKeptOnLoad(const SceneObject& object) const {
 }
 
 SceneObject* Scene::findByTag(std::string_view tag) const {
-    for (auto& r : roots_) {
-        SceneObject* found = nullptr;
-        walkActive(*r, [&](const SceneObject& o) {
-            if (!found && o.tag == tag) found = const_cast<SceneObject*>(&o);
-        });
-        if (found) return found;
+    const std::vector<SceneObject*>* tagged = lookup_.tagged(tag);
+    if (!tagged) return nullptr;
+    SceneObject* best = nullptr;
+    for (SceneObject* o : *tagged) {
+        if (findable(*o) && (!best || hierarchyBefore(*o, *best))) best = o;
     }
-    return nullptr;
+    return best;
+}
+
+void Scene::findAllByTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    out.clear();
+    if (const std::vector<SceneObject*>* tagged = lookup_.tagged(tag)) {
+        for (SceneObject* o : *tagged) {
+            if (findable(*o)) out.push_back(o);
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const SceneObject* a, const SceneObject* b) { return hierarchyBefore(*a, *b); });
 }
 
 std::vector<SceneObject*> Scene::findAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    for (auto& r : roots_) {
-        walkActive(*r, [&](const SceneObject& o) {
-            if (o.tag == tag) out.push_back(const_cast<SceneObject*>(&o));
-        });
-    }
+    findAllByTag(tag, out);
     return out;
 }
 
@@ -154,7 +158,65 @@ void Scene::attachRoot(std::unique_ptr<SceneObject> object) {
     object->setSceneRecursive(this);
     keptOnLoad_.emplace_back(object.get());
     roots_.push_back(std::move(object));
-    structureChanged();
+}
+
+// --- the index -------------------------------------------------------------------------------------
+
+void Scene::index(SceneObject& object) {
+    lookup_.addObject(object);
+    for (auto& c : object.components_)
+        index(*c);
+}
+
+void Scene::unindex(SceneObject& object) {
+    lookup_.removeObject(object);
+    for (auto& c : object.components_)
+        unindex(*c);
+}
+
+void Scene::index(Component& c) {
+    if (c.indexedIn_) return;
+    c.indexedIn_ = this;
+    lookup_.add(c);
+    const TypeInfo& t = c.type();
+    if (t.hasFrameHook) frameHooks_.add(c);
+    if (t.hasFixedStepHook) fixedStepHooks_.add(c);
+    if (t.hasGuiHook) guiHooks_.add(c);
+}
+
+void Scene::unindex(Component& c) {
+    if (c.indexedIn_ != this) return;
+    c.indexedIn_ = nullptr;
+    lookup_.remove(c);
+    // No type() here: this runs from the component's destructor too.
+    frameHooks_.remove(c);
+    fixedStepHooks_.remove(c);
+    guiHooks_.remove(c);
+}
+
+void Scene::clearIndex() {
+    // Everything is about to go at once: forget it wholesale rather than entry by entry.
+    frameHooks_.clear();
+    fixedStepHooks_.clear();
+    guiHooks_.clear();
+    auto walk = [&](auto& self, SceneObject& o) -> void {
+        o.tagIndexed_ = false;
+        for (auto& c : o.components_) {
+            c->indexedIn_ = nullptr;
+            c->bucket_ = nullptr;
+        }
+        for (auto& child : o.children_)
+            self(self, *child);
+    };
+    for (auto& r : roots_)
+        if (r) walk(walk, *r);
+    lookup_.clear();
+}
+
+void Scene::hierarchyReordered() {
+    frameHooks_.reorder();
+    fixedStepHooks_.reorder();
+    guiHooks_.reorder();
 }
 
 // --- lifecycle -------------------------------------------------------------------------------------
@@ -194,7 +256,7 @@ void Scene::deactivated(SceneObject& object) {
 }
 
 void Scene::componentAdded(Component& component) {
-    structureChanged();
+    index(component);
     SceneObject& object = *component.object_;
     if (!object.activeInHierarchy()) return;
     component.created_ = true;
@@ -224,7 +286,7 @@ void Scene::queueSetUp(Component& component) {
 void Scene::runSetUps() {
     // Set-ups may create more components; those are set up in a following batch of the same call.
     while (!pendingSetUp_.empty()) {
-        std::vector<Ref<Component>> batch;
+        std::vector<Ref<Component>>& batch = setUpBatch_;
         batch.swap(pendingSetUp_);
         std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
             int pa = a ? a->type().setUpPriority : 0;
@@ -241,54 +303,32 @@ void Scene::runSetUps() {
             c->setUp_ = true;
             c->onSetUp();
         }
+        batch.clear();
     }
 }
 
-const std::vector<Component*>& Scene::hookList() {
-    if (hookListVersion_ != structureVersion_) {
-        hookList_.clear();
-        frameList_.clear();
-        fixedStepList_.clear();
-        guiList_.clear();
-        for (auto& r : roots_) {
-            walkActive(*r, [&](const SceneObject& o) {
-                for (auto& c : o.components_) {
-                    if (c->destroying_) continue;
-                    hookList_.push_back(c.get());
-                    const TypeInfo& t = c->type();
-                    if (t.hasFrameHook) frameList_.push_back(c.get());
-                    if (t.hasFixedStepHook) fixedStepList_.push_back(c.get());
-                    if (t.hasGuiHook) guiList_.push_back(c.get());
-                }
-            });
-        }
-        hookListVersion_ = structureVersion_;
-    }
-    return hookList_;
-}
-
+// Components added by a hook join the list at its next pass; none leaves it before the frame ends.
 void Scene::runFixedStepHooks(float step) {
-    hookList();
-    // A copy: hooks may change the hierarchy, which rebuilds the lists.
-    std::vector<Component*> list = fixedStepList_;
-    for (Component* c : list) {
-        if (c->setUp_ && c->isActiveAndEnabled()) c->onFixedStep(step);
+    const std::vector<Component*>& list = fixedStepHooks_.ordered();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->setUp_ && c->isActiveAndEnabled()) c->onFixedStep(step);
     }
 }
 
 void Scene::runFrameHooks(float frameTime) {
-    hookList();
-    std::vector<Component*> list = frameList_;
-    for (Component* c : list) {
-        if (c->setUp_ && c->isActiveAndEnabled()) c->onFrame(frameTime);
+    const std::vector<Component*>& list = frameHooks_.ordered();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->setUp_ && c->isActiveAndEnabled()) c->onFrame(frameTime);
     }
 }
 
 void Scene::runGuiHooks(ImmediateGui& gui) {
-    hookList();
-    std::vector<Component*> list = guiList_;
-    for (Component* c : list) {
-        if (c->setUp_ && c->isActiveAndEnabled()) c->onGui(gui);
+    const std::vector<Component*>& list = guiHooks_.ordered();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->setUp_ && c->isActiveAndEnabled()) c->onGui(gui);
     }
 }
 
@@ -336,7 +376,7 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
 void Scene::flushDestroys() {
     // Destroy hooks may ask for more destruction; keep going until nothing is left.
     while (!pendingDestroy_.empty() || !pendingRemoval_.empty()) {
-        std::vector<Ref<Component>> removals;
+        std::vector<Ref<Component>>& removals = removalBatch_;
         removals.swap(pendingRemoval_);
         for (auto& ref : removals) {
             Component* c = ref.get();
@@ -345,7 +385,8 @@ void Scene::flushDestroys() {
             auto& list = c->object_->components_;
             std::erase_if(list, [&](auto& p) { return p.get() == c; });
         }
-        std::vector<Ref<SceneObject>> objects;
+        removals.clear();
+        std::vector<Ref<SceneObject>>& objects = destroyBatch_;
         objects.swap(pendingDestroy_);
         for (auto& ref : objects) {
             SceneObject* o = ref.get();
@@ -358,7 +399,7 @@ void Scene::flushDestroys() {
             std::unique_ptr<SceneObject> gone = detach(*o);
             gone.reset();
         }
-        structureChanged();
+        objects.clear();
     }
 }
 
@@ -368,16 +409,17 @@ std::vector<std::unique_ptr<SceneObject>> Scene::teardown() {
         if (!isKeptOnLoad(*r)) endTree(*r);
     }
     for (auto& r : roots_) {
-        if (isKeptOnLoad(*r)) kept.push_back(std::move(r));
+        if (isKeptOnLoad(*r)) {
+            r->setSceneRecursive(nullptr);
+            kept.push_back(std::move(r));
+        }
     }
+    clearIndex();
     roots_.clear();
     pendingSetUp_.clear();
     pendingDestroy_.clear();
     pendingRemoval_.clear();
     delayed_.clear();
-    for (auto& k : kept)
-        k->setSceneRecursive(nullptr);
-    structureChanged();
     return kept;
 }
 

@@ -2,10 +2,13 @@
 // destruction at the end of the frame) and the lookups components use to find each other.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/HookList.h"
+#include "platform/core/SceneIndex.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
@@ -41,14 +44,23 @@ public:
     void keepOnLoad(SceneObject& object);
     bool isKeptOnLoad(const SceneObject& object) const;
 
-    // Lookups over the active, not-being-destroyed objects, in hierarchy order.
+    // Lookups over the active, not-being-destroyed objects, in hierarchy order. Those by class and
+    // by tag read the scene's index and cost what they find; the forms that fill `out` reuse its
+    // storage, for callers that look every frame.
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     template <class T>
     T* findFirst() const;
     template <class T>
     std::vector<T*> findAll() const;
+    template <class T>
+    void findAll(std::vector<T*>& out) const;
+    // Every T found, in no particular order.
+    template <class T, class F>
+    void forEachFound(F&& f) const;
     SceneObject* findByTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllByTag(std::string_view tag) const;
+    void findAllByTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    // Walks the scene: meant for set-up, not for every frame.
     SceneObject* findByName(std::string_view name) const;
     // Follows a path of names from a top-level object ("Level/Enemies/Stick"), active or not.
     SceneObject* findByPath(std::string_view path) const;
@@ -73,6 +85,7 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class Engine;
+    friend class ObjectTag;
 
     void attachRoot(std::unique_ptr<SceneObject> object);
     void activated(SceneObject& object);   // became active in the hierarchy
@@ -84,8 +97,19 @@ private:
     void endComponent(Component& component);
     void endTree(SceneObject& object);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
-    const std::vector<Component*>& hookList();
-    void structureChanged() { ++structureVersion_; }
+    // The index follows objects and components into and out of the scene.
+    void index(SceneObject& object);
+    void unindex(SceneObject& object);
+    void index(Component& component);
+    void unindex(Component& component);
+    void clearIndex();
+    void hierarchyReordered();
+    static bool findable(const Component& c) {
+        return !c.isDestroying() && !c.object().isDestroying() && c.object().activeInHierarchy();
+    }
+    static bool findable(const SceneObject& o) { return !o.isDestroying() && o.activeInHierarchy(); }
+    template <class T>
+    const std::vector<ComponentBucket*>& bucketsOf() const;
 
     template <class F>
     void walkActive(const SceneObject& o, F&& f) const;
@@ -102,13 +126,14 @@ private:
         float remaining;
     };
     std::vector<DelayedDestroy> delayed_;
-    unsigned long structureVersion_ = 1;
-    unsigned long hookListVersion_ = 0;
-    std::vector<Component*> hookList_;
-    // The components whose types have a frame or fixed-step hook, in hierarchy order.
-    std::vector<Component*> frameList_;
-    std::vector<Component*> fixedStepList_;
-    std::vector<Component*> guiList_;
+    std::vector<Ref<Component>> setUpBatch_;
+    std::vector<Ref<SceneObject>> destroyBatch_;
+    std::vector<Ref<Component>> removalBatch_;
+    mutable SceneIndex lookup_;
+    // The components whose types have a frame, fixed-step or interface-pass hook, in hierarchy order.
+    HookList frameHooks_{0};
+    HookList fixedStepHooks_{1};
+    HookList guiHooks_{2};
 };
 
 template <class F>
@@ -120,26 +145,44 @@ void Scene::walkActive(const SceneObject& o, F&& f) const {
 }
 
 template <class T>
-T* Scene::findFirst() const {
-    for (auto& r : roots_) {
-        T* found = nullptr;
-        walkActive(*r, [&](const SceneObject& o) {
-            if (!found) found = o.get<T>();
-        });
-        if (found) return found;
+const std::vector<ComponentBucket*>& Scene::bucketsOf() const {
+    return lookup_.matching(SceneIndex::querySlot<T>(),
+                            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+}
+
+template <class T, class F>
+void Scene::forEachFound(F&& f) const {
+    // Every member of a matching bucket is of a class derived from T, so the cast is exact.
+    for (ComponentBucket* b : bucketsOf<T>()) {
+        for (Component* c : b->members) {
+            if (findable(*c)) f(static_cast<T*>(c));
+        }
     }
-    return nullptr;
+}
+
+template <class T>
+T* Scene::findFirst() const {
+    T* best = nullptr;
+    forEachFound<T>([&](T* t) {
+        if (!best || hierarchyBefore(static_cast<const Component&>(*t), static_cast<const Component&>(*best)))
+            best = t;
+    });
+    return best;
+}
+
+template <class T>
+void Scene::findAll(std::vector<T*>& out) const {
+    out.clear();
+    forEachFound<T>([&](T* t) { out.push_back(t); });
+    std::sort(out.begin(), out.end(), [](const T* a, const T* b) {
+        return hierarchyBefore(static_cast<const Component&>(*a), static_cast<const Component&>(*b));
+    });
 }
 
 template <class T>
 std::vector<T*> Scene::findAll() const {
     std::vector<T*> out;
-    for (auto& r : roots_) {
-        walkActive(*r, [&](const SceneObject& o) {
-            for (T* t : o.getAll<T>())
-                out.push_back(t);
-        });
-    }
+    findAll(out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -8,9 +9,23 @@
 
 namespace platform {
 
+ObjectTag& ObjectTag::operator=(std::string value) {
+    if (value == value_) return *this;
+    Scene* scene = owner_.scene_;
+    if (scene) scene->lookup_.removeObject(owner_);
+    value_ = std::move(value);
+    if (scene) scene->lookup_.addObject(owner_);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag) {
+    return out << tag.str();
+}
+
 SceneObject::SceneObject(std::string name_) : name(std::move(name_)) {}
 
 SceneObject::~SceneObject() {
+    if (scene_) scene_->lookup_.removeObject(*this);
     // Children first, then components, so nothing outlives what it points into.
     children_.clear();
     components_.clear();
@@ -29,7 +44,6 @@ void SceneObject::setActive(bool active) {
     activeSelf_ = active;
     bool now = activeInHierarchy();
     if (!scene_ || was == now) return;
-    markStructureChanged();
     if (now) {
         scene_->activated(*this);
     } else {
@@ -103,8 +117,10 @@ SceneObject& SceneObject::createChild(std::string childName) {
 
 std::size_t SceneObject::siblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : scene_ ? scene_->roots() : children_;
+    // Siblings rarely move, so the place found last time is almost always still right.
+    if (siblingHint_ < list.size() && list[siblingHint_].get() == this) return siblingHint_;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) return i;
+        if (list[i].get() == this) return siblingHint_ = i;
     }
     return 0;
 }
@@ -145,7 +161,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         setPosition(worldPos);
         setEulerAngles(worldEuler);
     }
-    markStructureChanged();
+    if (scene_) scene_->hierarchyReordered();
     if (scene_) {
         bool nowActive = activeInHierarchy();
         if (wasActive != nowActive) {
@@ -243,13 +259,13 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::setSceneRecursive(Scene* scene) {
-    scene_ = scene;
+    if (scene_ != scene) {
+        if (scene_) scene_->unindex(*this);
+        scene_ = scene;
+        if (scene_) scene_->index(*this);
+    }
     for (auto& c : children_)
         c->setSceneRecursive(scene);
-}
-
-void SceneObject::markStructureChanged() {
-    if (scene_) scene_->structureChanged();
 }
 
 namespace {

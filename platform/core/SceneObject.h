@@ -2,6 +2,7 @@
 // An object outside any scene is a template (or a tree being built): its components get no hooks.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,32 @@ namespace platform {
 
 class Component;
 class Scene;
+class SceneIndex;
+class SceneObject;
+
+// An object's tag: reads and compares as text; setting it keeps the scene's tag lookups current.
+class ObjectTag {
+public:
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag& other) { return *this = other.value_; }
+    ObjectTag& operator=(std::string value);
+    ObjectTag& operator=(const char* value) { return *this = std::string(value); }
+
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    bool empty() const { return value_.empty(); }
+    friend bool operator==(const ObjectTag& a, std::string_view b) { return a.value_ == b; }
+    friend bool operator==(const ObjectTag& a, const ObjectTag& b) { return a.value_ == b.value_; }
+
+private:
+    friend class SceneObject;
+    explicit ObjectTag(SceneObject& owner) : owner_(owner) {}
+
+    SceneObject& owner_;
+    std::string value_ = "Untagged";
+};
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag);
 
 class SceneObject : public Trackable {
 public:
@@ -23,7 +50,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{*this};
     int layer = 0;
 
     // Activity. Setting it runs creation, enable and disable hooks as the hierarchy's state changes.
@@ -105,11 +132,12 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class ObjectTag;
+    friend class SceneIndex;
 
     template <class T, class F>
     void forEachInHierarchy(bool includeInactive, F&& f) const;
     void setSceneRecursive(Scene* scene);
-    void markStructureChanged();
     bool parentActiveInHierarchy() const { return parent_ ? parent_->activeInHierarchy() : true; }
 
     bool activeSelf_ = true;
@@ -121,6 +149,10 @@ private:
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};
+    // Bookkeeping of the scene's lookups.
+    bool tagIndexed_ = false;
+    std::size_t tagSlot_ = 0;
+    mutable std::size_t siblingHint_ = 0; // where siblingIndex() found it last
 };
 
 } // namespace platform

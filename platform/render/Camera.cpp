@@ -41,13 +41,19 @@ Vec2 Camera::worldToScreen(Vec2 world) const {
 }
 
 Camera* Camera::main(const Scene& scene) {
-    for (SceneObject* o : scene.findAllByTag("MainCamera")) {
-        if (auto* c = o->get<Camera>(); c && c->enabled()) return c;
-    }
-    for (Camera* c : scene.findAll<Camera>()) {
-        if (c->enabled()) return c;
-    }
-    return nullptr;
+    // The first enabled camera on an object tagged "MainCamera", else the first enabled one.
+    Camera* tagged = nullptr;
+    Camera* any = nullptr;
+    auto earlier = [](Camera* c, Camera* best) {
+        return !best ||
+               hierarchyBefore(static_cast<const Component&>(*c), static_cast<const Component&>(*best));
+    };
+    scene.forEachFound<Camera>([&](Camera* c) {
+        if (!c->enabled()) return;
+        if (c->object().tag == "MainCamera" && earlier(c, tagged)) tagged = c;
+        if (earlier(c, any)) any = c;
+    });
+    return tagged ? tagged : any;
 }
 
 } // namespace platform

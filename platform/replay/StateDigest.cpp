@@ -56,7 +56,7 @@ public:
 private:
     void object(const SceneObject& o) {
         h_.text(o.name);
-        h_.text(o.tag);
+        h_.text(o.tag.str());
         h_.value(o.layer);
         h_.value(o.activeSelf());
         h_.value(link(o.parent()));

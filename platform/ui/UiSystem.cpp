@@ -92,14 +92,17 @@ const void* nearestInDirection(const std::vector<std::pair<Vec2, const void*>>& 
 
 void UiSystem::layout(Scene& scene) {
     laid_.clear();
-    std::vector<UiCanvas*> canvases;
-    for (UiCanvas* c : scene.findAll<UiCanvas>()) {
-        if (!c->enabled()) continue;
+    std::vector<UiCanvas*>& canvases = canvases_;
+    scene.findAll(canvases);
+    std::erase_if(canvases, [](UiCanvas* c) {
         bool nested = c->object().parent() && c->object().parent()->componentInParents<UiCanvas>();
-        if (!nested) canvases.push_back(c);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+        return !c->enabled() || nested;
+    });
+    // By sorting order, and in hierarchy order among equals (std::sort, as a stable sort allocates).
+    std::sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return hierarchyBefore(static_cast<const Component&>(*a), static_cast<const Component&>(*b));
+    });
     for (UiCanvas* c : canvases) {
         float s = c->scaleFor(screen_);
         Rect units{0, 0, screen_.x / s, screen_.y / s};

@@ -17,6 +17,7 @@ namespace platform {
 class Button;
 class FocusGroup;
 class Log;
+class UiCanvas;
 class Scene;
 class SceneObject;
 class Slider;
@@ -75,6 +76,7 @@ private:
     Log& log_;
     Vec2 screen_{1280, 720};
     std::vector<Laid> laid_;
+    std::vector<UiCanvas*> canvases_;
     std::vector<Pointer> pointers_;
     std::vector<Label> labels_;
     std::vector<std::string> unknownButtons_;
