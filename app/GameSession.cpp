@@ -162,6 +162,7 @@ void GameSession::playFrames() {
         loop_.runFrame(given.value_or(frameTime_));
         runFiles_.afterFrame(engine_);
         score_.afterFrame(engine_);
+        if (afterEachFrame) afterEachFrame(engine_);
         if (windowed_) {
             pace(frameStart, given ? *given : 1.0 / std::max(renderer_->refreshRate(), 30));
             auto now = Clock::now();

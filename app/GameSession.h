@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -43,6 +44,9 @@ public:
     const nlohmann::ordered_json& summary() const { return summary_; }
     // Leaves out the summary line a headless run prints at its end.
     void setQuiet(bool quiet) { quiet_ = quiet; }
+
+    // Called after every frame with the engine, for benchmarks that watch a run from the inside.
+    std::function<void(platform::Engine&)> afterEachFrame;
 
 private:
     using Clock = std::chrono::steady_clock;

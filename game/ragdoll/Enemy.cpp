@@ -107,11 +107,11 @@ void Enemy::onTriggerEnter(platform::Collider& other) {
 }
 
 void Enemy::WakeUpEnemy(bool _on) {
-    for (platform::RigidBody* body : object().componentsInChildren<platform::RigidBody>()) {
-        if (body->object().layer == kUntouchedLayer) continue;
+    object().forEachInChildren<platform::RigidBody>([&](platform::RigidBody* body) {
+        if (body->object().layer == kUntouchedLayer) return;
         body->setBodyType(_on ? platform::BodyType::Kinematic : platform::BodyType::Dynamic);
         body->setGravityScale(_on ? 0.0f : 1.0f);
-    }
+    });
 }
 
 void Enemy::OffRun() {
@@ -127,10 +127,8 @@ void Enemy::OffRun() {
 }
 
 void Enemy::OffHang() {
-    for (auto* joint : object().componentsInChildren<platform::DistanceJoint>())
-        removeJoint(scene(), *joint);
-    for (auto* joint : object().componentsInChildren<platform::FixedJoint>())
-        removeJoint(scene(), *joint);
+    object().forEachInChildren<platform::DistanceJoint>([&](auto* joint) { removeJoint(scene(), *joint); });
+    object().forEachInChildren<platform::FixedJoint>([&](auto* joint) { removeJoint(scene(), *joint); });
     hang = false;
 }
 

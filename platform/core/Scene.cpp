@@ -163,6 +163,7 @@ void Scene::attachRoot(std::unique_ptr<SceneObject> object) {
 // --- the index -------------------------------------------------------------------------------------
 
 void Scene::index(SceneObject& object) {
+    ++objectsEntered_;
     lookup_.addObject(object);
     for (auto& c : object.components_)
         index(*c);
@@ -288,11 +289,14 @@ void Scene::runSetUps() {
     while (!pendingSetUp_.empty()) {
         std::vector<Ref<Component>>& batch = setUpBatch_;
         batch.swap(pendingSetUp_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        auto earlier = [](const Ref<Component>& a, const Ref<Component>& b) {
             int pa = a ? a->type().setUpPriority : 0;
             int pb = b ? b->type().setUpPriority : 0;
             return pa < pb;
-        });
+        };
+        // A stable sort takes a buffer from the heap; most batches are in order already.
+        if (!std::is_sorted(batch.begin(), batch.end(), earlier))
+            std::stable_sort(batch.begin(), batch.end(), earlier);
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c) continue;

@@ -80,6 +80,8 @@ public:
     std::vector<std::unique_ptr<SceneObject>> teardown();
 
     std::size_t pendingSetUps() const { return pendingSetUp_.size(); }
+    // How many objects have entered the scene so far, for telling the frames that spawn something.
+    std::uint64_t objectsEntered() const { return objectsEntered_; }
 
 private:
     friend class SceneObject;
@@ -130,6 +132,7 @@ private:
     std::vector<Ref<SceneObject>> destroyBatch_;
     std::vector<Ref<Component>> removalBatch_;
     mutable SceneIndex lookup_;
+    std::uint64_t objectsEntered_ = 0;
     // The components whose types have a frame, fixed-step or interface-pass hook, in hierarchy order.
     HookList frameHooks_{0};
     HookList fixedStepHooks_{1};

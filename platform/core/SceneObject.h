@@ -117,6 +117,10 @@ public:
     // then depth first). Inactive descendants are skipped unless asked for.
     template <class T>
     std::vector<T*> componentsInChildren(bool includeInactive = false) const;
+    // The same without making a list: `f(T*)` for each, in the same order. `f` may add components
+    // and objects (they are visited if they come after the current one) but not remove any.
+    template <class T, class F>
+    void forEachInChildren(F&& f, bool includeInactive = false) const;
     template <class T>
     T* componentInChildren(bool includeInactive = false) const;
     // The first T on this object or its nearest ancestor that has one.
@@ -190,11 +194,18 @@ T& SceneObject::add(Args&&... args) {
 template <class T, class F>
 void SceneObject::forEachInHierarchy(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeSelf_) return;
-    for (auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) f(t);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroying()) f(t);
     }
-    for (auto& child : children_)
-        child->forEachInHierarchy<T>(includeInactive, f);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->forEachInHierarchy<T>(includeInactive, f);
+}
+
+template <class T, class F>
+void SceneObject::forEachInChildren(F&& f, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    forEachInHierarchy<T>(includeInactive, f);
 }
 
 template <class T>

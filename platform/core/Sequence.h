@@ -4,6 +4,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -13,6 +14,11 @@
 namespace platform {
 
 class Component;
+
+// Where sequences keep their state: freed frames are kept by size and handed out again, since the
+// game starts short sequences (a hit's red pulse) many times a second.
+void* allocateSequenceFrame(std::size_t size);
+void freeSequenceFrame(void* frame, std::size_t size) noexcept;
 
 // What a waiting sequence needs to know about time; the engine provides it.
 class SequenceClock {
@@ -36,6 +42,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        static void* operator new(std::size_t size) { return allocateSequenceFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            freeSequenceFrame(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -27,6 +28,11 @@ float ParticleEmitter::unit() {
 }
 
 void ParticleEmitter::play() {
+    // Room for as many as can be in flight at once, so that a playing effect never grows its buffer.
+    float lives = lifetime * (1 + std::max(speedVariation, 0.0f));
+    float most = static_cast<float>(std::max(burst, 0)) + std::max(rate, 0.0f) * lives + 2;
+    particles_.reserve(
+        static_cast<std::size_t>(std::clamp(most, 0.0f, static_cast<float>(std::max(maxParticles, 0)))));
     playing_ = true;
     playedFor_ = 0;
     rateCarry_ = 0;

@@ -113,7 +113,7 @@ bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const auto& shorter = a->ignores.size() <= b->ignores.size() ? a->ignores : b->ignores;
     const ColliderState* other = &shorter == &a->ignores ? b : a;
     if (shorter.size() <= 32) return std::find(shorter.begin(), shorter.end(), other) == shorter.end();
-    return ignored_.find(pairKey(a->id, b->id)) == ignored_.end();
+    return !ignored_.contains(pairKey(a->id, b->id));
 }
 
 // --- ignored pairs ---------------------------------------------------------------------------------
@@ -122,11 +122,13 @@ void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
     if (a == b) return;
     std::uint64_t key = pairKey(a->id, b->id);
     if (on) {
-        if (!ignored_.insert(key).second) return;
+        bool inserted = false;
+        ignored_.findOrInsert(key, inserted);
+        if (!inserted) return;
         a->ignores.push_back(b);
         b->ignores.push_back(a);
     } else {
-        if (ignored_.erase(key) == 0) return;
+        if (!ignored_.erase(key)) return;
         std::erase(a->ignores, b);
         std::erase(b->ignores, a);
     }
@@ -154,7 +156,7 @@ void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
 }
 
 bool WorldCore::ignoring(const ColliderState* a, const ColliderState* b) const {
-    return ignored_.find(pairKey(a->id, b->id)) != ignored_.end();
+    return ignored_.contains(pairKey(a->id, b->id));
 }
 
 void WorldCore::forgetIgnores(ColliderState* s) {

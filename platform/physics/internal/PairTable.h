@@ -46,12 +46,16 @@ public:
         }
     }
 
-    // Backward-shift deletion keeps probe chains intact without tombstones.
-    void erase(std::uint64_t key) {
+    const V* find(std::uint64_t key) const { return const_cast<PairTable*>(this)->find(key); }
+    bool contains(std::uint64_t key) const { return find(key) != nullptr; }
+
+    // Backward-shift deletion keeps probe chains intact without tombstones. Returns whether the key
+    // was there.
+    bool erase(std::uint64_t key) {
         std::size_t mask = slots_.size() - 1;
         std::size_t i = hash(key) & mask;
         while (true) {
-            if (!slots_[i].used) return;
+            if (!slots_[i].used) return false;
             if (slots_[i].key == key) break;
             i = (i + 1) & mask;
         }
@@ -67,6 +71,7 @@ public:
         }
         slots_[hole].used = false;
         --size_;
+        return true;
     }
 
     template <class F>

@@ -48,6 +48,8 @@ WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)) {
     world_.SetContactFilter(this);
     b2BodyDef def;
     ground_ = world_.CreateBody(&def);
+    // Room for a busy step's events from the start, so that the first pile-ups do not grow it.
+    events_.reserve(256);
 }
 
 WorldCore::~WorldCore() {
@@ -89,18 +91,28 @@ void WorldCore::step(float dt) {
 }
 
 void WorldCore::rebuildOrder() {
-    std::unordered_map<const SceneObject*, BodyState*> byObject;
-    byObject.reserve(bodies_.size());
-    for (BodyState* s : bodies_)
-        byObject.emplace(s->object, s);
+    // Which state belongs to which object: the first one in the current order, found by a binary
+    // search over a list kept between calls (no map made each time).
+    auto& byObject = orderScratch_;
+    byObject.clear();
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        byObject.push_back({bodies_[i]->object, i});
+    std::sort(byObject.begin(), byObject.end());
     for (BodyState* s : bodies_) {
         s->parent = s->object->parent();
         s->depth = depthOf(*s->object);
-        auto it = s->parent ? byObject.find(s->parent) : byObject.end();
-        s->parentState = it == byObject.end() ? nullptr : it->second;
+        s->parentState = nullptr;
+        if (!s->parent) continue;
+        auto it = std::lower_bound(byObject.begin(), byObject.end(),
+                                   std::pair<const SceneObject*, std::size_t>{s->parent, 0});
+        if (it != byObject.end() && it->first == s->parent) s->parentState = bodies_[it->second];
     }
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+    // By depth, keeping the current order among equals (by index, as a stable sort would).
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        bodies_[i]->index = i;
+    std::sort(bodies_.begin(), bodies_.end(), [](const BodyState* a, const BodyState* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->index < b->index;
+    });
     for (std::size_t i = 0; i < bodies_.size(); ++i)
         bodies_[i]->index = i;
     orderDirty_ = false;
@@ -474,7 +486,10 @@ void WorldCore::setBodyType(BodyState* s, b2BodyType type) {
     if (s->body->GetType() == type) return;
     s->body->SetType(type);
     // Polygons are chains on static bodies and convex pieces on moving ones.
-    for (ColliderState* c : std::vector<ColliderState*>(s->colliders)) {
+    // Rebuilding moves colliders within the list; walk a copy kept between calls.
+    std::vector<ColliderState*>& colliders = colliderScratch_;
+    colliders.assign(s->colliders.begin(), s->colliders.end());
+    for (ColliderState* c : colliders) {
         if (c->owner->shapeDependsOnBodyType()) rebuild(c);
     }
     applyMass(s);

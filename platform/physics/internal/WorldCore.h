@@ -301,6 +301,8 @@ private:
     std::uint32_t nextColliderId_ = 0;
 
     std::vector<BodyState*> bodies_; // sync order: parents before children
+    std::vector<std::pair<const SceneObject*, std::size_t>> orderScratch_;
+    std::vector<ColliderState*> colliderScratch_;
     bool orderDirty_ = false;
     unsigned stamp_ = 0;
     std::vector<BodyState*> specials_;
@@ -308,7 +310,7 @@ private:
     std::vector<JointState*> springJoints_;
     std::vector<AreaEffector*> effectors_;
 
-    std::unordered_set<std::uint64_t> ignored_; // pair keys of ColliderState ids
+    PairTable<char> ignored_; // pair keys of ColliderState ids
     unsigned queryStamp_ = 0;
 
     PairTable<Touch> touches_;

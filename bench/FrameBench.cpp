@@ -1,0 +1,228 @@
+// What a frame of the game costs around the physics: the whole executable's session running level 0
+// with its interface, watched from the inside.
+//   - start-up: from the session's start to the end of its first frame, headless;
+//   - lookups: a frame of a scene whose components look each other up, with 100 and with 1 000
+//     other objects in it (the cost must follow what is found, not the size of the scene);
+//   - speed: a whole self-driving run of level 0 headless, in game seconds per real second;
+//   - allocations: heap allocations per frame over 600 frames of level 0 with the interface, headless
+//     and in a window (under a virtual display when there is no display; see `make bench`).
+// Each figure is printed beside its goal; the process is pinned to one core first.
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/RunFiles.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiCanvas.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TestGame.h"
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWarmUpFrames = 120;
+constexpr int kMeasuredFrames = 600;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void goal(const char* figure, double value, const char* unit, const char* comparison, double target) {
+    bool met = std::string(comparison) == "<=" ? value <= target : value >= target;
+    std::printf("goal  %-44s %10.3f %-6s (goal %s %g)  %s\n", figure, value, unit, comparison, target,
+                met ? "met" : "MISSED");
+}
+
+std::filesystem::path scratchFolder() {
+    auto dir = std::filesystem::temp_directory_path() / ("ragride-frame-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+ragride::Options levelRun(bool headless, const std::filesystem::path& scratch) {
+    ragride::Options o;
+    o.headless = headless;
+    o.scene = 2;
+    o.autopilot = true;
+    o.prefsPath = (scratch / "prefs.db").string();
+    std::filesystem::remove(o.prefsPath);
+    return o;
+}
+
+// Runs one session; `watch` sees the engine after every frame and returns false to stop watching.
+template <class Watch>
+void play(ragride::Options options, Watch watch) {
+    ragride::RunFiles runFiles;
+    std::string error;
+    if (!runFiles.load(options, error)) {
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+        std::exit(1);
+    }
+    ragride::GameSession session(runFiles.effective(options), runFiles);
+    session.afterEachFrame = [&](Engine& engine) {
+        if (!watch(engine)) engine.requestQuit();
+    };
+    // The session's one-line summary would break up the report.
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    session.run();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    if (null >= 0) close(null);
+}
+
+void startUp(const std::filesystem::path& scratch) {
+    std::vector<double> ms;
+    for (int i = 0; i < 7; ++i) {
+        auto start = Clock::now();
+        double first = 0;
+        play(levelRun(true, scratch), [&](Engine&) {
+            first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return false;
+        });
+        ms.push_back(first);
+    }
+    std::printf("start-up to the first frame, headless, game scene: median of %zu runs\n", ms.size());
+    goal("start-up to the first frame (headless)", median(ms), "ms", "<=", 50);
+}
+
+void levelSpeed(const std::filesystem::path& scratch) {
+    std::vector<double> factor;
+    for (int i = 0; i < 5; ++i) {
+        auto start = Clock::now();
+        double gameSeconds = 0;
+        play(levelRun(true, scratch), [&](Engine& e) {
+            gameSeconds = e.time().time;
+            return true;
+        });
+        factor.push_back(gameSeconds / std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::printf("level 0, self-driving to the finish, headless: median of %zu runs\n", factor.size());
+    goal("level 0 headless, game time over real time", median(factor), "x", ">=", 150);
+}
+
+// Allocations per frame after a warm-up; returns the mean and prints the frames that allocated.
+void allocations(bool headless, const std::filesystem::path& scratch) {
+    std::vector<std::uint64_t> perFrame;
+    std::vector<bool> spawned;
+    testing_support::AllocationScope scope;
+    long frames = 0;
+    std::uint64_t entered = 0;
+    play(levelRun(headless, scratch), [&](Engine& e) {
+        ++frames;
+        if (frames > kWarmUpFrames) {
+            perFrame.push_back(scope.count());
+            spawned.push_back(e.scene().objectsEntered() != entered);
+        }
+        entered = e.scene().objectsEntered();
+        scope.restart();
+        return frames < kWarmUpFrames + kMeasuredFrames;
+    });
+    std::uint64_t total = 0, worst = 0, quietTotal = 0;
+    int allocating = 0, spawns = 0, quietAllocating = 0;
+    for (std::size_t i = 0; i < perFrame.size(); ++i) {
+        std::uint64_t n = perFrame[i];
+        total += n;
+        worst = std::max(worst, n);
+        allocating += n > 0;
+        spawns += spawned[i];
+        if (!spawned[i]) quietTotal += n, quietAllocating += n > 0;
+        if (std::getenv("FRAME_BENCH_LIST") && n > 0)
+            std::printf("frame %zu: %llu%s\n", i + kWarmUpFrames + 1, (unsigned long long)n,
+                        spawned[i] ? " spawn" : "");
+    }
+    double mean = perFrame.empty() ? 0 : static_cast<double>(total) / static_cast<double>(perFrame.size());
+    std::printf("%s: %zu frames of level 0 after %d of warm-up; %d allocated (at most %llu in one); "
+                "%d spawned objects; the %zu others made %llu allocations in %d frames\n",
+                headless ? "headless" : "window", perFrame.size(), kWarmUpFrames, allocating,
+                static_cast<unsigned long long>(worst), spawns, perFrame.size() - spawns,
+                static_cast<unsigned long long>(quietTotal), quietAllocating);
+    goal(headless ? "heap allocations per frame (headless)" : "heap allocations per frame (window)", mean, "",
+         "<=", 0);
+}
+
+// A component that finds others every frame, as the interface and the camera do.
+class Finder : public Behaviour<Finder> {
+public:
+    static constexpr const char* kTypeName = "Finder";
+    static void describe(Describe<Finder>&) {}
+    int found = 0;
+    void onFrame(float) override {
+        found += scene().findFirst<Camera>() != nullptr;
+        found += scene().findByTag("MainCamera") != nullptr;
+        found += Camera::main(scene()) != nullptr;
+    }
+};
+
+double lookupFrameMicros(int others) {
+    testing_support::TestGame game;
+    Scene& scene = game.scene();
+    SceneObject& cam = scene.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.add<Camera>();
+    scene.createObject("Canvas").add<UiCanvas>();
+    scene.createObject("Finder").add<Finder>();
+    for (int i = 0; i < others; ++i) {
+        SceneObject& o = scene.createObject("Prop");
+        o.createChild("Part").tag = "Prop";
+    }
+    game.frames(10);
+    std::vector<double> us;
+    for (int run = 0; run < 15; ++run) {
+        auto start = Clock::now();
+        game.frames(200);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / 200);
+    }
+    return median(us);
+}
+
+void lookups() {
+    double small = lookupFrameMicros(100), large = lookupFrameMicros(1000);
+    std::printf("a frame with lookups: %.2f us among 100 objects, %.2f us among 1 000\n", small, large);
+    goal("lookup frame cost, 1 000 objects over 100", large / small, "x", "<=", 1.25);
+}
+
+void pinToOneCore() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(sched_getcpu(), &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    pinToOneCore();
+    // With an argument, only that part: startup, lookups, speed, allocations or --window.
+    std::string only = argc > 1 ? argv[1] : "";
+    auto wanted = [&](const char* part) { return only.empty() || only == part; };
+    auto scratch = scratchFolder();
+    if (wanted("startup")) startUp(scratch);
+    if (wanted("lookups")) lookups();
+    if (wanted("speed")) levelSpeed(scratch);
+    if (wanted("allocations")) allocations(true, scratch);
+    if (!only.empty() && only != "--window") {
+        // that part alone
+    } else if (std::getenv("DISPLAY")) {
+        allocations(false, scratch);
+    } else {
+        std::printf("window: no display; `make bench` runs `frame_bench --window` under xvfb-run\n");
+    }
+    std::filesystem::remove_all(scratch);
+    return 0;
+}
