@@ -11,12 +11,19 @@ namespace platform {
 void AudioClipLibrary::add(std::shared_ptr<const AudioClip> clip) {
     if (!clip) return;
     std::string name = clip->name();
-    clips_[std::move(name)] = std::move(clip);
+    clips_[std::move(name)] = Entry{std::move(clip), {}};
+}
+
+void AudioClipLibrary::addLazy(std::string name, std::function<AudioClip()> make) {
+    clips_[std::move(name)] = Entry{nullptr, std::move(make)};
 }
 
 std::shared_ptr<const AudioClip> AudioClipLibrary::find(std::string_view name) const {
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second;
+    if (it == clips_.end()) return nullptr;
+    const Entry& e = it->second;
+    if (!e.clip && e.make) e.clip = std::make_shared<const AudioClip>(e.make());
+    return e.clip;
 }
 
 std::vector<std::string> AudioClipLibrary::names() const {
@@ -26,9 +33,13 @@ std::vector<std::string> AudioClipLibrary::names() const {
     return out;
 }
 
-void AudioClipLibrary::addSynthesised(int sampleRate) {
-    for (AudioClip& clip : synth::allClips(sampleRate))
-        add(std::move(clip));
+void AudioClipLibrary::addSynthesised(int rate) {
+    addLazy("engine", [rate] { return synth::engineHum(rate); });
+    for (int v = 0; v < synth::kCryVariants; ++v)
+        addLazy("cry" + std::to_string(v + 1), [rate, v] { return synth::cry(rate, v); });
+    addLazy("explosion", [rate] { return synth::explosion(rate); });
+    addLazy("shot", [rate] { return synth::shot(rate); });
+    addLazy("click", [rate] { return synth::click(rate); });
 }
 
 int AudioClipLibrary::loadFolder(const std::filesystem::path& folder, Log& log) {

@@ -1,9 +1,11 @@
 // The game's sounds by name, so scene files and components can say "explosion" or "cry2". Holds the
-// clips synthesised at start-up and any WAV files of the assets' sound folder (a file replaces a
-// synthesised clip of the same name).
+// built-in synthesised clips, each made the first time it is asked for (so that starting the game
+// costs no synthesis), and any WAV files of the assets' sound folder (a file replaces a synthesised
+// clip of the same name).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,13 +22,16 @@ class AudioClipLibrary {
 public:
     void add(std::shared_ptr<const AudioClip> clip);
     void add(AudioClip clip) { add(std::make_shared<const AudioClip>(std::move(clip))); }
+    // A clip made by `make` the first time it is found.
+    void addLazy(std::string name, std::function<AudioClip()> make);
     // Empty when there is no clip of that name.
     std::shared_ptr<const AudioClip> find(std::string_view name) const;
     bool contains(std::string_view name) const { return find(name) != nullptr; }
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }
 
-    // Adds the built-in synthesised sounds (see AudioSynth.h) at the given sample rate.
+    // Adds the built-in synthesised sounds (see AudioSynth.h) at the given sample rate, each to be
+    // made when first found.
     void addSynthesised(int sampleRate);
     // Adds every *.wav file of `folder` under its file name without the extension. A file that
     // cannot be read is skipped with an error line; returns how many were loaded. A missing folder
@@ -34,7 +39,11 @@ public:
     int loadFolder(const std::filesystem::path& folder, Log& log);
 
 private:
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    struct Entry {
+        mutable std::shared_ptr<const AudioClip> clip;
+        std::function<AudioClip()> make; // for a built-in clip not made yet; empty for one added whole
+    };
+    std::map<std::string, Entry, std::less<>> clips_;
 };
 
 } // namespace platform

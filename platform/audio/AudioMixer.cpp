@@ -191,7 +191,8 @@ int AudioMixer::playingVoices() const {
                                           [](const Voice& v) { return v.state == Voice::State::Playing; }));
 }
 
-void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
+template <bool kMix>
+void AudioMixer::runVoice(Voice& v, float* out, int frames) {
     const AudioClip& clip = *v.clip;
     const float* data = clip.samples().data();
     const long n = static_cast<long>(clip.frames());
@@ -217,7 +218,7 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
             envelope = static_cast<float>(v.releaseLeft--) / static_cast<float>(releaseFrames_);
         }
         float gain = v.gain * envelope;
-        if (gain > 0) {
+        if (kMix && gain > 0) {
             long i0 = static_cast<long>(v.position);
             float t = static_cast<float>(v.position - static_cast<double>(i0));
             float left, right;
@@ -257,13 +258,24 @@ void AudioMixer::render(float* out, int frames) {
     std::fill(out, out + static_cast<std::size_t>(frames) * kChannels, 0.0f);
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
-        if (v.state != Voice::State::Free) mixVoice(v, out, frames);
+        if (v.state != Voice::State::Free) runVoice<true>(v, out, frames);
     }
     for (int f = 0; f < frames; ++f) {
         globalGain_ = approach(globalGain_, globalTarget_, smoothing_);
         out[2 * f] = softClip(out[2 * f] * globalGain_);
         out[2 * f + 1] = softClip(out[2 * f + 1] * globalGain_);
     }
+}
+
+void AudioMixer::advance(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_) {
+        if (v.state != Voice::State::Free) runVoice<false>(v, nullptr, frames);
+    }
+    // The global glide settles on its target and stays there, as render's does.
+    for (int f = 0; f < frames && globalGain_ != globalTarget_; ++f)
+        globalGain_ = approach(globalGain_, globalTarget_, smoothing_);
 }
 
 } // namespace platform

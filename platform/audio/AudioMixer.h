@@ -76,6 +76,9 @@ public:
     // Mixes the next `frames` frames into `out` (frames × kChannels floats, overwritten). Safe to
     // call from the output's thread while the game changes voices.
     void render(float* out, int frames);
+    // Moves time on by `frames` frames exactly as render would (voices advance, glide, end and free
+    // their slots at the same frames) without making any sound: for when nothing listens.
+    void advance(int frames);
 
 private:
     struct Voice;
@@ -84,7 +87,10 @@ private:
     const Voice* find(VoiceHandle handle) const;
     std::uint32_t pickSlot(int priority);
     void apply(Voice& voice, const VoiceSettings& settings, bool immediately);
-    void mixVoice(Voice& voice, float* out, int frames);
+    // Plays the voice on for `frames` frames, mixing into `out` when kMix (one loop for both, so that
+    // a silent run keeps time exactly as an audible one).
+    template <bool kMix>
+    void runVoice(Voice& voice, float* out, int frames);
 
     Config config_;
     mutable std::mutex mutex_;

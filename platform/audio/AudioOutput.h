@@ -1,5 +1,6 @@
 // Where the mixer's sound goes: the sound device, pulled on its own thread, or a silent output that
-// mixes and discards in step with the frames, so that voices still end on time in headless runs.
+// moves the mixer's time on in step with the frames without mixing, so that voices still end on time
+// in headless runs.
 #pragma once
 
 #include <memory>
@@ -27,8 +28,7 @@ public:
 
 private:
     AudioMixer& mixer_;
-    double owed_ = 0; // frames of time not yet mixed
-    std::vector<float> buffer_;
+    double owed_ = 0; // frames of time not yet played
 };
 
 // Opens the default sound device for the mixer; returns nothing (with a log line) when there is none.

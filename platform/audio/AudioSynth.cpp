@@ -89,6 +89,24 @@ struct Vowel {
     double f1, f2, f3;
 };
 
+// sin(k·theta) for k = 1, 2, ... by the recurrence sin(kθ) = 2·cos θ·sin((k−1)θ) − sin((k−2)θ): one
+// sine and one cosine for a whole harmonic series instead of one sine per harmonic.
+class Harmonics {
+public:
+    explicit Harmonics(double theta) : twoCos_(2 * std::cos(theta)), current_(std::sin(theta)) {}
+    double next() { // sin(kθ) for the next k, from k = 1
+        double value = current_;
+        double following = twoCos_ * current_ - previous_;
+        previous_ = current_;
+        current_ = following;
+        return value;
+    }
+
+private:
+    double twoCos_;
+    double previous_ = 0, current_;
+};
+
 } // namespace
 
 AudioClip engineHum(int rate) {
@@ -117,8 +135,9 @@ AudioClip engineHum(int rate) {
         // A buzzy harmonic series, strongest in the second and third harmonics where a small engine
         // growls.
         const double weights[] = {0.7, 1.0, 0.8, 0.45, 0.3, 0.22, 0.15, 0.1, 0.07, 0.05};
+        Harmonics h(kTau * phase + 0.7);
         for (int k = 1; k <= 10; ++k)
-            tone += weights[k - 1] / k * std::sin(kTau * k * phase + 0.7 * k);
+            tone += weights[k - 1] / k * h.next();
         double pop = std::min(1.0, within / 0.04) * std::exp(-within * 7.0); // soft onset: no tick
         double uneven = 0.85 + 0.15 * std::sin(kTau * wobble * t);
         s[i] = static_cast<float>(uneven * (0.75 * tone + 1.6 * filtered[i] * (0.35 + 0.65 * pop)));
@@ -155,8 +174,9 @@ AudioClip cry(int rate, int variant) {
         phase += f0 / rate;
         // The vocal folds: a band-limited sawtooth.
         double source = 0;
+        Harmonics h(kTau * phase);
         for (int k = 1; k * f0 < 0.45 * rate && k <= 40; ++k)
-            source += std::sin(kTau * k * phase) / k;
+            source += h.next() / k;
         double breath = 0.25 * noise.next();
         double voiced = 0;
         for (int f = 0; f < 3; ++f)

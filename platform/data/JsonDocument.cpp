@@ -1,8 +1,9 @@
 #include "platform/data/JsonDocument.h"
 
+#include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -29,42 +30,59 @@ std::string pointerChild(const std::string& pointer, std::size_t index) {
 namespace {
 
 struct Duplicate {
-    std::string pointer, key;
+    std::string key;
     int line, column;
 };
 
-// Walks text that is known to be valid JSON and records where every value starts, and which objects
-// repeat a key (the parser silently keeps the last, which would hide a mistake).
-class Locator {
+// A walk over text that is known to be valid JSON. On load it checks what the parser does not:
+// objects that repeat a key (the parser silently keeps the last, which would hide a mistake) and
+// nesting deeper than the readers' recursion should go. When a problem is reported it finds where the
+// value at a JSON Pointer starts; nothing is recorded for the values that never have a problem.
+class Walker {
 public:
-    Locator(const std::string& text, std::unordered_map<std::string, std::pair<int, int>>& out,
-            std::vector<Duplicate>& duplicates)
-        : text_(text), out_(out), duplicates_(duplicates) {}
+    explicit Walker(const std::string& text) : text_(text) {}
 
-    // False when the text nests deeper than any data file needs; the walk (and the readers after
-    // it) recurse, and a runaway file must not exhaust the stack.
-    bool run() {
+    static constexpr int kMaxDepth = 200;
+
+    // False when the text nests too deep.
+    bool check(std::vector<Duplicate>& duplicates) {
+        duplicates_ = &duplicates;
         try {
             skipSpace();
-            value("", 0);
+            value(0);
             return true;
         } catch (const TooDeep&) {
             return false;
         }
     }
 
-    static constexpr int kMaxDepth = 200;
+    // Line and column of the deepest value on the way to `tokens` (the root at worst).
+    std::pair<int, int> find(const std::vector<std::string>& tokens) {
+        skipSpace();
+        std::pair<int, int> at{line_, column()};
+        for (const std::string& token : tokens) {
+            char c = peek();
+            if (c == '{') {
+                if (!enterMember(token)) break;
+            } else if (c == '[') {
+                if (!enterElement(token)) break;
+            } else {
+                break;
+            }
+            at = {line_, column()};
+        }
+        return at;
+    }
 
 private:
     struct TooDeep {};
 
-    void value(const std::string& pointer, int depth) {
+    void value(int depth) {
         if (depth > kMaxDepth) throw TooDeep{};
-        out_[pointer] = {line_, column()};
         char c = peek();
         if (c == '{') {
             advance();
-            std::set<std::string> seen;
+            std::vector<std::string> seen;
             skipSpace();
             if (peek() == '}') {
                 advance();
@@ -74,12 +92,15 @@ private:
                 skipSpace();
                 int keyLine = line_, keyColumn = column();
                 std::string key = string();
-                if (!seen.insert(key).second)
-                    duplicates_.push_back({pointerChild(pointer, key), key, keyLine, keyColumn});
+                if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                    duplicates_->push_back({key, keyLine, keyColumn});
+                } else {
+                    seen.push_back(std::move(key));
+                }
                 skipSpace();
                 advance(); // ':'
                 skipSpace();
-                value(pointerChild(pointer, key), depth + 1);
+                value(depth + 1);
                 skipSpace();
                 if (peek() == ',') {
                     advance();
@@ -95,9 +116,9 @@ private:
                 advance();
                 return;
             }
-            for (std::size_t i = 0; pos_ < text_.size(); ++i) {
+            while (pos_ < text_.size()) {
                 skipSpace();
-                value(pointerChild(pointer, i), depth + 1);
+                value(depth + 1);
                 skipSpace();
                 if (peek() == ',') {
                     advance();
@@ -107,15 +128,77 @@ private:
                 return;
             }
         } else if (c == '"') {
-            string();
+            skipString();
         } else {
             while (pos_ < text_.size() && !isDelimiter(peek()))
                 advance();
         }
     }
 
-    std::string string() {
-        std::size_t start = pos_;
+    // Inside an object, moves to the value of `key`; false (left anywhere) when there is none.
+    bool enterMember(const std::string& key) {
+        advance(); // '{'
+        skipSpace();
+        if (peek() == '}') return false;
+        while (pos_ < text_.size()) {
+            skipSpace();
+            std::string name = string();
+            skipSpace();
+            advance(); // ':'
+            skipSpace();
+            if (name == key) return true;
+            skipValue();
+            skipSpace();
+            if (peek() != ',') return false;
+            advance();
+        }
+        return false;
+    }
+
+    bool enterElement(const std::string& token) {
+        std::size_t index = 0;
+        for (char c : token) {
+            if (c < '0' || c > '9') return false;
+            index = index * 10 + static_cast<std::size_t>(c - '0');
+        }
+        advance(); // '['
+        skipSpace();
+        if (peek() == ']') return false;
+        for (std::size_t i = 0; pos_ < text_.size(); ++i) {
+            skipSpace();
+            if (i == index) return true;
+            skipValue();
+            skipSpace();
+            if (peek() != ',') return false;
+            advance();
+        }
+        return false;
+    }
+
+    void skipValue() {
+        char c = peek();
+        if (c == '"') {
+            skipString();
+        } else if (c == '{' || c == '[') {
+            // Strings may hold brackets; count only those outside them.
+            int open = 0;
+            do {
+                char d = peek();
+                if (d == '"') {
+                    skipString();
+                    continue;
+                }
+                if (d == '{' || d == '[') ++open;
+                if (d == '}' || d == ']') --open;
+                advance();
+            } while (open > 0 && pos_ < text_.size());
+        } else {
+            while (pos_ < text_.size() && !isDelimiter(peek()))
+                advance();
+        }
+    }
+
+    void skipString() {
         advance(); // opening quote
         bool escaped = false;
         while (pos_ < text_.size()) {
@@ -129,6 +212,11 @@ private:
                 break;
             }
         }
+    }
+
+    std::string string() {
+        std::size_t start = pos_;
+        skipString();
         std::string raw = text_.substr(start, pos_ - start);
         if (raw.find('\\') == std::string::npos) return raw.substr(1, raw.size() - 2);
         return Json::parse(raw).get<std::string>();
@@ -160,12 +248,34 @@ private:
     }
 
     const std::string& text_;
-    std::unordered_map<std::string, std::pair<int, int>>& out_;
-    std::vector<Duplicate>& duplicates_;
+    std::vector<Duplicate>* duplicates_ = nullptr;
     std::size_t pos_ = 0;
     std::size_t lineStart_ = 0;
     int line_ = 1;
 };
+
+// The unescaped reference tokens of a JSON Pointer ("/a~1b/0" is "a/b", "0").
+std::vector<std::string> pointerTokens(const std::string& pointer) {
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    while (i < pointer.size() && pointer[i] == '/') {
+        std::size_t next = pointer.find('/', i + 1);
+        std::string raw = pointer.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1);
+        std::string token;
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            if (raw[k] == '~' && k + 1 < raw.size()) {
+                token += raw[k + 1] == '1' ? '/' : '~';
+                ++k;
+            } else {
+                token += raw[k];
+            }
+        }
+        tokens.push_back(std::move(token));
+        if (next == std::string::npos) break;
+        i = next;
+    }
+    return tokens;
+}
 
 // The parser's message reads "[json.exception.parse_error.101] parse error at line 3, column 1: ...".
 Problem parseProblem(const std::string& file, const std::string& what) {
@@ -217,19 +327,13 @@ void JsonDocument::parse(Problems& problems) {
         problems.push_back(parseProblem(name_, e.what()));
         return;
     }
-    std::unordered_map<std::string, std::pair<int, int>> found;
     std::vector<Duplicate> duplicates;
-    if (!Locator(text_, found, duplicates).run()) {
+    if (!Walker(text_).check(duplicates)) {
         problems.push_back(
             Problem{name_, 0, 0, "", "",
-                    "nests lists and objects more than " + std::to_string(Locator::kMaxDepth) + " deep"});
+                    "nests lists and objects more than " + std::to_string(Walker::kMaxDepth) + " deep"});
         return;
     }
-    positions_.reserve(found.size());
-    for (auto& [pointer, at] : found)
-        positions_.emplace(pointer, Position{at.first, at.second});
-    text_.clear();
-    text_.shrink_to_fit();
     ok_ = duplicates.empty();
     for (auto& d : duplicates) {
         problems.push_back(Problem{name_, d.line, d.column, "", "",
@@ -241,16 +345,7 @@ Problem JsonDocument::problem(const std::string& pointer, std::string object, st
                               std::string message) const {
     Problem p{name_, 0, 0, std::move(object), std::move(field), std::move(message)};
     // A value that is missing (a required key left out) is reported at the object that lacks it.
-    std::string at = pointer;
-    while (true) {
-        if (auto it = positions_.find(at); it != positions_.end()) {
-            p.line = it->second.line;
-            p.column = it->second.column;
-            break;
-        }
-        if (at.empty()) break;
-        at = at.substr(0, at.rfind('/'));
-    }
+    if (!text_.empty()) std::tie(p.line, p.column) = Walker(text_).find(pointerTokens(pointer));
     return p;
 }
 

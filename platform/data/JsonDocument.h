@@ -37,14 +37,10 @@ private:
     JsonDocument() = default;
     void parse(Problems& problems);
 
-    struct Position {
-        int line, column;
-    };
     std::string name_;
-    std::string text_;
+    std::string text_; // kept, so that a problem found later can be placed in it
     Json root_;
     bool ok_ = false;
-    std::unordered_map<std::string, Position> positions_;
 };
 
 } // namespace platform

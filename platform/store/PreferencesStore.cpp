@@ -167,6 +167,9 @@ std::string PreferencesStore::getString(std::string_view key) const {
 
 void PreferencesStore::write(std::string_view key, const Value& value) {
     if (!upsert_) return;
+    // A durable write waits for the disk; the game stores its choices again at every scene start, so
+    // a value that is stored already is left alone.
+    if (Value stored; read(key, kindOf(value), stored) && stored == value) return;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, kindOf(value));

@@ -233,3 +233,51 @@ TEST(Mixer, StaleHandlesAndBadInputAreHarmless) {
 }
 
 } // namespace
+
+namespace {
+
+// A mixer that nobody hears moves time on without mixing; everything that waits for a sound (voices
+// ending, slots freed and taken over, positions) must come out exactly as when it renders.
+TEST(Mixer, AdvancingWithoutSoundKeepsTimeExactlyAsRendering) {
+    AudioMixer heard({kRate, 3}), silent({kRate, 3});
+    auto shortClip = sineClip(300, 2000, 44100);
+    auto longClip = sineClip(200, 30000);
+    std::vector<float> buf(512 * AudioMixer::kChannels);
+    std::vector<VoiceHandle> a, b;
+    auto both = [&](auto&& f) {
+        a.push_back(f(heard));
+        b.push_back(f(silent));
+    };
+    int blocks[] = {1, 64, 511, 7, 512, 300, 3, 129};
+    for (int round = 0; round < 40; ++round) {
+        VoiceSettings s;
+        s.pitch = 0.5f + 0.25f * static_cast<float>(round % 7);
+        s.loop = round % 5 == 0;
+        s.priority = 100 + 40 * (round % 3);
+        both([&](AudioMixer& m) { return m.play(round % 2 ? shortClip : longClip, s); });
+        if (round % 3 == 0) {
+            s.pitch *= 1.7f;
+            heard.update(a[round / 2], s);
+            silent.update(b[round / 2], s);
+        }
+        if (round % 4 == 1) {
+            heard.stop(a[round / 3]);
+            silent.stop(b[round / 3]);
+        }
+        if (round == 20) {
+            heard.setGlobalVolume(0.3f);
+            silent.setGlobalVolume(0.3f);
+        }
+        int n = blocks[round % 8];
+        heard.render(buf.data(), n);
+        silent.advance(n);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(heard.isPlaying(a[i]), silent.isPlaying(b[i])) << "round " << round << " voice " << i;
+            ASSERT_EQ(a[i], b[i]) << "the same slots are taken";
+            ASSERT_EQ(heard.position(a[i]), silent.position(b[i]));
+        }
+        ASSERT_EQ(heard.playingVoices(), silent.playingVoices());
+    }
+}
+
+} // namespace
