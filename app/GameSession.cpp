@@ -114,6 +114,15 @@ void GameSession::setUpWorld() {
     engine_.provide(sounds_);
 
     platform::attachPhysics(engine_, loop_, physics_);
+    services_.attach(engine_, loop_);
+    if (options_.offline) services_.http.setReachability([] { return false; });
+    // A run without a window has no desktop to open anything on.
+    if (options_.headless) {
+        services_.opener.setLauncher([this](const std::vector<std::string>& argv) {
+            engine_.log().info("a window run would open " + argv.back());
+            return std::string();
+        });
+    }
     loop_.stages().afterFrame = [this] { audio_->pump(engine_.time().realFrameTime); };
 }
 

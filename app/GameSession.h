@@ -24,6 +24,7 @@
 #include "platform/data/TextAssets.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/OutsideServices.h"
 #include "platform/runtime/PhysicsView.h"
 #include "platform/runtime/Presentation.h"
 #include "platform/store/PreferencesStore.h"
@@ -67,6 +68,8 @@ private:
     platform::AudioMixer mixer_;
     platform::AudioClipLibrary sounds_;
     platform::PhysicsWorld physics_;
+    // Before the engine: downloads and SDK callbacks may still be in flight as its scene ends.
+    platform::OutsideServices services_;
     platform::Engine engine_;
     platform::PreferencesStore store_;
     std::filesystem::path assets_;

@@ -166,6 +166,11 @@ const std::vector<Flag>& flags() {
              o.assetsDir = v;
              return std::string();
          }},
+        {"--offline", nullptr, "play as without a network: nothing is downloaded",
+         [](Options& o, const std::string&) {
+             o.offline = true;
+             return std::string();
+         }},
         {"--autopilot", nullptr, "drive by itself: gas from the start, the turn button when stuck",
          [](Options& o, const std::string&) {
              o.autopilot = true;

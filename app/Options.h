@@ -41,6 +41,7 @@ struct Options {
     std::optional<int> vehicle; // stored as "curPlayer" before the start
     bool sweep = false;         // play every level with every vehicle on autopilot and print a table
     std::optional<int> jobs;    // runs of a sweep played at once
+    bool offline = false;       // behave as without a network: nothing is fetched
 };
 
 struct ParseResult {

@@ -71,6 +71,8 @@ public:
     virtual void onCollisionEnd(const Collision& /*collision*/) {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
+    // The app went to the background (true) or came back from it (false).
+    virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onDestroy() {}
     // The immediate-mode label pass, once per drawn frame while the renderer shows it.
     virtual void onGui(ImmediateGui& /*gui*/) {}

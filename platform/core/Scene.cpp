@@ -336,6 +336,14 @@ void Scene::runGuiHooks(ImmediateGui& gui) {
     }
 }
 
+void Scene::runApplicationPauseHooks(bool paused) {
+    // Rare, so the whole list; a copy, as hooks may change the hierarchy.
+    std::vector<Component*> list = hookList();
+    for (Component* c : list) {
+        if (c->setUp_ && c->isActiveAndEnabled()) c->onApplicationPause(paused);
+    }
+}
+
 void Scene::countDownDelayedDestroys(float frameTime) {
     for (auto& d : delayed_) {
         d.remaining -= frameTime;

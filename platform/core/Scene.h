@@ -73,6 +73,8 @@ public:
     void runFrameHooks(float frameTime);
     // The immediate-mode label pass of the components that have one, in hierarchy order.
     void runGuiHooks(ImmediateGui& gui);
+    // Tells every set-up, active component that the app went to the background or came back.
+    void runApplicationPauseHooks(bool paused);
     void countDownDelayedDestroys(float frameTime);
     void flushDestroys();
     // Ends every object of the scene (disable and destroy hooks) except those kept on load, which

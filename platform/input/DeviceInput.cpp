@@ -115,6 +115,8 @@ struct DeviceInput::State {
     bool escape = false;
     std::array<bool, kNavKeyCount> nav{};
     int stickNavX = 0, stickNavY = 0; // the direction the stick is pushed for the menus, or 0
+    bool background = false;
+    AppFocus focus = AppFocus::Unchanged;
     float stickX = 0;
     bool padLeft = false, padRight = false;
     bool gasTrigger = false, brakeTrigger = false;
@@ -172,6 +174,12 @@ void DeviceInput::setScreen(int windowWidth, int windowHeight, int pixelWidth, i
     }
     s_->pixelWidth = static_cast<float>(pixelWidth);
     s_->pixelHeight = static_cast<float>(pixelHeight);
+}
+
+void DeviceInput::windowFocus(bool foreground) {
+    if (foreground == !s_->background) return;
+    s_->background = !foreground;
+    s_->focus = foreground ? AppFocus::Regained : AppFocus::Lost;
 }
 
 // One handler per device; each returns whether the event was input it used.
@@ -332,6 +340,7 @@ InputFrame DeviceInput::next() {
     f.horizontal = clamp(keys + pad + s.stickX, -1.0f, 1.0f);
     f.escape = std::exchange(s.escape, false);
     f.nav = std::exchange(s.nav, {});
+    f.focus = std::exchange(s.focus, AppFocus::Unchanged);
     f.pointer = s.pointer;
 
     for (auto& [id, t] : s.touches)

@@ -25,6 +25,9 @@ public:
     // Mouse positions arrive in window points, touches in fractions of the window; both are turned
     // into pixels of the drawn frame.
     void setScreen(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+    // The window lost the focus or was minimised (false), or got it back or was restored (true). Only
+    // a change is reported: a restore followed by the focus is one return from the background.
+    void windowFocus(bool foreground);
 
     InputFrame next() override;
 

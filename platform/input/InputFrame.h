@@ -29,6 +29,9 @@ std::optional<NavKey> navKeyByName(std::string_view name);
 
 enum class TouchPhase { Began, Held, Ended };
 
+// The app going to the background (its window lost the focus or was minimised) or coming back.
+enum class AppFocus { Unchanged, Lost, Regained };
+
 struct Touch {
     int id = 0;
     Vec2 position; // screen pixels, origin at the top left, y down
@@ -49,6 +52,7 @@ struct InputFrame {
     float horizontal = 0;                            // -1 left, +1 right
     bool escape = false;                             // pressed during this frame
     std::array<bool, kNavKeyCount> nav{};            // menu keys pressed during this frame
+    AppFocus focus = AppFocus::Unchanged;            // the last change during this frame
 
     bool isHeld(VirtualButton b) const { return held[static_cast<int>(b)]; }
     bool isPressed(VirtualButton b) const { return pressed[static_cast<int>(b)]; }

@@ -63,6 +63,7 @@ InputFrame ScriptedInput::next() {
     f.horizontal = horizontal_;
     f.escape = std::exchange(escape_, false);
     f.nav = std::exchange(nav_, {});
+    f.focus = std::exchange(focus_, AppFocus::Unchanged);
     f.pointer = pointer_;
     f.touches = touches_;
 

@@ -21,6 +21,8 @@ public:
     void pressEscape() { escape_ = true; }
     // A menu key pressed for the next frame.
     void navigate(NavKey key) { nav_[static_cast<int>(key)] = true; }
+    // The app goes to the background or comes back in the next frame.
+    void setFocus(AppFocus focus) { focus_ = focus; }
 
     void touchDown(int id, Vec2 position);
     void touchMove(int id, Vec2 position);
@@ -38,6 +40,7 @@ private:
     float horizontal_ = 0;
     bool escape_ = false;
     std::array<bool, kNavKeyCount> nav_{};
+    AppFocus focus_ = AppFocus::Unchanged;
     std::vector<Touch> touches_;
     std::vector<int> clickedIds_; // released in the frame after they went down
     Vec2 pointer_;

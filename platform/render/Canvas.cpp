@@ -327,20 +327,11 @@ CachedTexture* loadPicture(std::unordered_map<std::string, CachedTexture>& cache
     return t.failed ? nullptr : &t;
 }
 
-} // namespace
-
-Vec2 Canvas::pictureSize(const std::string& path) {
-    CachedTexture* t = loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder,
-                                   caches_->frame, log_);
-    return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{};
-}
-
-bool Canvas::fillPicture(const std::string& path, const std::vector<Vec2>& pts, Rect uvRect, Color tint) {
-    CachedTexture* t = loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder,
-                                   caches_->frame, log_);
-    if (!t) return false;
-    if (pts.size() < 3 || uvRect.w == 0 || uvRect.h == 0) return true;
-    flush();
+// A texture stretched over the polygon, whose points map to it through `uvRect`.
+void drawTextured(Canvas& canvas, SDL_Texture* texture, const std::vector<Vec2>& pts, Rect uvRect,
+                  Color tint) {
+    if (pts.size() < 3 || uvRect.w == 0 || uvRect.h == 0) return;
+    canvas.flush();
     std::vector<SDL_Vertex> v;
     for (Vec2 p : pts) {
         Vertex vx{p, tint, {(p.x - uvRect.x) / uvRect.w, (p.y - uvRect.y) / uvRect.h}};
@@ -351,8 +342,49 @@ bool Canvas::fillPicture(const std::string& path, const std::vector<Vec2>& pts, 
         for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
             idx.insert(idx.end(), {0, i, i + 1});
     }
-    SDL_RenderGeometry(backend_->renderer, t->texture, v.data(), static_cast<int>(v.size()), idx.data(),
+    SDL_RenderGeometry(canvas.backend().renderer, texture, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
+}
+
+} // namespace
+
+Vec2 Canvas::pictureSize(const std::string& path) {
+    CachedTexture* t = loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder,
+                                   caches_->frame, log_);
+    return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{};
+}
+
+bool Canvas::fillPicture(const Picture& picture, const std::vector<Vec2>& pts, Rect uvRect, Color tint) {
+    // Keyed by the picture's id, which no file path can look like.
+    auto [it, fresh] = caches_->pictures.try_emplace("\n" + std::to_string(picture.id));
+    CachedTexture& t = it->second;
+    t.lastUsed = caches_->frame;
+    if (fresh) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()),
+                                                            picture.width, picture.height, 32,
+                                                            picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (s) {
+            t.texture = SDL_CreateTextureFromSurface(backend_->renderer, s);
+            t.w = picture.width, t.h = picture.height;
+            SDL_FreeSurface(s);
+        }
+        if (t.texture) {
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        } else {
+            t.failed = true;
+            log_.error(std::string("cannot make a texture of a picture: ") + SDL_GetError());
+        }
+    }
+    if (t.failed) return false;
+    drawTextured(*this, t.texture, pts, uvRect, tint);
+    return true;
+}
+
+bool Canvas::fillPicture(const std::string& path, const std::vector<Vec2>& pts, Rect uvRect, Color tint) {
+    CachedTexture* t = loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder,
+                                   caches_->frame, log_);
+    if (!t) return false;
+    drawTextured(*this, t->texture, pts, uvRect, tint);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/Picture.h"
 
 namespace platform {
 
@@ -87,6 +88,8 @@ public:
     // `uvRect` (the rectangle the whole picture would cover). Returns false when it cannot be loaded.
     bool fillPicture(const std::string& path, const std::vector<Vec2>& points, Rect uvRect, Color tint);
     Vec2 pictureSize(const std::string& path);
+    // The same for a picture held in memory.
+    bool fillPicture(const Picture& picture, const std::vector<Vec2>& points, Rect uvRect, Color tint);
 
     // Texts in UTF-8. Returns the size the text takes.
     Vec2 measureText(std::string_view text, const TextStyle& style, float wrapWidth = 0);

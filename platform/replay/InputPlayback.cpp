@@ -84,6 +84,7 @@ InputFrame InputPlayback::next() {
         f.escape = f.escape || s.escape;
         for (int k = 0; k < kNavKeyCount; ++k)
             f.nav[k] = f.nav[k] || s.nav[k];
+        if (s.focus != AppFocus::Unchanged) f.focus = s.focus;
     }
     return f;
 }

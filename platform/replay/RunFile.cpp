@@ -123,6 +123,14 @@ TouchPhase phase(const Json& v) {
     fail("\"phase\" is one of \"began\", \"held\", \"ended\", not " + v.dump());
 }
 
+// The app went to the background or came back in the line's frames.
+AppFocus focus(const Json& v) {
+    const std::string& f = text(v, "focus");
+    if (f == "lost") return AppFocus::Lost;
+    if (f == "regained") return AppFocus::Regained;
+    fail("\"focus\" is \"lost\" or \"regained\", not " + v.dump());
+}
+
 SpanTouch touch(const Json& v) {
     if (!v.is_object()) fail("a touch is an object like {\"at\": [640, 360]}, not " + v.dump());
     onlyKeys(v, {"id", "at", "phase", "synthetic"}, "a touch");
@@ -168,7 +176,7 @@ void readPreference(const Json& line, RunFile& file) {
 InputSpan readFrame(const Json& line) {
     onlyKeys(
         line,
-        {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "nav", "screen"},
+        {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "nav", "focus", "screen"},
         "a frame line");
     constexpr long long kMaxFrame = 1'000'000'000'000ll;
     InputSpan s;
@@ -187,6 +195,7 @@ InputSpan readFrame(const Json& line) {
     if (line.contains("axis")) s.axis = number(line["axis"], "axis", -1, 1);
     if (line.contains("escape")) s.escape = flag(line["escape"], "escape");
     if (line.contains("nav")) s.nav = navKeys(line["nav"]);
+    if (line.contains("focus")) s.focus = focus(line["focus"]);
     if (line.contains("screen")) s.screen = pair(line["screen"], "screen", 1, kMaxScreen);
     return s;
 }

@@ -54,6 +54,7 @@ struct InputSpan {
     std::optional<float> axis;   // the horizontal axis, 0 where no line sets it
     bool escape = false;
     std::array<bool, kNavKeyCount> nav{}; // menu keys pressed in each of these frames
+    AppFocus focus = AppFocus::Unchanged;
     std::optional<Vec2> screen;           // the screen's size in pixels, kept until a later line changes it
     int line = 0;                         // where it was read
 

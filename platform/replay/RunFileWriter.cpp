@@ -142,6 +142,8 @@ std::string RunFileWriter::spanLine(const Pending& p, Vec2 pointerBefore) const 
     if (in.horizontal != 0) line += ", \"axis\": " + exactFloat(in.horizontal);
     if (in.escape) line += ", \"escape\": true";
     if (any(in.nav)) line += ", \"nav\": " + navNames(in.nav);
+    if (in.focus != AppFocus::Unchanged)
+        line += std::string(", \"focus\": \"") + (in.focus == AppFocus::Lost ? "lost" : "regained") + "\"";
     if (p.screen) line += ", \"screen\": " + pair(*p.screen);
     return line + "}\n";
 }

@@ -7,6 +7,7 @@ namespace platform {
 void FrameLoop::runFrame(float realFrameTime) {
     Time& time = engine_.time();
     engine_.beginFrame(realFrameTime);
+    if (stages_.deliverAnswers) stages_.deliverAnswers();
     if (stages_.readInput) stages_.readInput();
 
     // Components loaded since the last frame are set up before they see a step or a frame.

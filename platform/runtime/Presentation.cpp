@@ -59,7 +59,9 @@ void Presentation::readInput() {
     InputFrame frame = source_ ? source_->next() : InputFrame{};
     ui_.setScreenSize(renderer_ ? renderer_->screenSize() : Vec2{1280, 720});
     ui_.handleInput(engine_.scene(), frame);
+    AppFocus focus = frame.focus;
     input_.commit(std::move(frame));
+    if (focus != AppFocus::Unchanged) engine_.scene().runApplicationPauseHooks(focus == AppFocus::Lost);
 }
 
 void Presentation::pumpWindowEvents() {
@@ -77,7 +79,21 @@ void Presentation::pumpWindowEvents() {
         if (e.type == SDL_QUIT) {
             engine_.requestQuit();
         } else if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncScreen();
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                syncScreen();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                devices_.windowFocus(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                devices_.windowFocus(true);
+                break;
+            default:
+                break;
+            }
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
             renderer_->setFullscreen(!renderer_->fullscreen());
             syncScreen();

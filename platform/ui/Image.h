@@ -3,9 +3,11 @@
 // from the left, from the bottom, or clockwise from the top.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/render/Picture.h"
 
 namespace platform {
 
@@ -46,6 +48,8 @@ public:
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1; // 0..1; values outside show as empty or full
     std::string picture;  // a PNG, relative to the assets folder or absolute; empty for the shape alone
+    // A picture made at run time (a download); set by code, shown in place of `picture`.
+    std::shared_ptr<const Picture> sprite;
     bool preserveAspect = false;
     bool raycastTarget = true; // takes pointer presses (and keeps them from what lies under it)
 

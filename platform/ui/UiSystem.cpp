@@ -404,10 +404,18 @@ Rect fitted(Rect r, Vec2 picture) {
 void drawImage(const Image& img, Rect r, float pixelScale, Canvas& canvas) {
     Color c = img.drawColor();
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
-    if (!img.picture.empty() && img.preserveAspect) r = fitted(r, canvas.pictureSize(img.picture));
+    if (img.preserveAspect) {
+        if (img.sprite) {
+            r = fitted(r, {static_cast<float>(img.sprite->width), static_cast<float>(img.sprite->height)});
+        } else if (!img.picture.empty()) {
+            r = fitted(r, canvas.pictureSize(img.picture));
+        }
+    }
     std::vector<Vec2> pts = applyFill(img, imageOutline(img, r, pixelScale), r);
     if (pts.size() < 3) return;
-    if (!img.picture.empty()) {
+    if (img.sprite) {
+        canvas.fillPicture(*img.sprite, pts, r, c);
+    } else if (!img.picture.empty()) {
         canvas.fillPicture(img.picture, pts, r, c);
     } else {
         canvas.fillPolygon(pts, c);

@@ -50,6 +50,8 @@ Written writeSample() {
         f.pointer = n < 30 ? Vec2{640, 360} : Vec2{0.3f, 2.5f};
         if (n == 31) f.horizontal = -0.5f;
         if (n == 33) f.escape = true;
+        if (n == 34) f.focus = AppFocus::Lost;
+        if (n == 36) f.focus = AppFocus::Regained;
         float dt = n % 7 == 0 ? 0.0213443f : 1.0f / 60.0f;
         Vec2 screen = n >= 35 ? Vec2{800, 600} : h.screen;
         writer.frame(n, dt, f, screen);

@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -23,6 +27,20 @@ Pixels loadPng(const std::string& path) {
     }
     SDL_FreeSurface(s);
     return p;
+}
+
+std::string pngBytes(int width, int height, std::uint32_t argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    auto path = std::filesystem::temp_directory_path() /
+                ("ragride-png-" + std::to_string(::getpid()) + "-" + std::to_string(width) + ".png");
+    IMG_SavePNG(s, path.string().c_str());
+    SDL_FreeSurface(s);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(path);
+    return bytes.str();
 }
 
 std::size_t distinctColours(const Pixels& p) {

@@ -1,0 +1,61 @@
+// The game's HTTP client: GET requests run on a worker thread (libcurl's multi interface) while the
+// frames go on, and their answers are handed to the main thread by `deliver`, which the frame loop
+// calls at the start of every frame. Every transfer has a connect timeout, a total timeout and a cap
+// on the body's size; HTTPS certificates and host names are always checked; only http and https are
+// spoken, also on redirects. Hosts under ".invalid" are refused here without a lookup, so placeholder
+// addresses fail at once and send nothing anywhere.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/net/HttpRequest.h"
+
+namespace platform {
+
+struct HttpSettings {
+    long connectTimeoutMs = 2000;
+    long totalTimeoutMs = 4000;
+    std::size_t maxBytes = std::size_t(1) << 20;
+};
+
+// Per request: a zero keeps the client's setting.
+struct HttpOptions {
+    std::size_t maxBytes = 0;
+    long totalTimeoutMs = 0;
+};
+
+class Http {
+public:
+    explicit Http(HttpSettings settings = {});
+    ~Http();
+    Http(const Http&) = delete;
+    Http& operator=(const Http&) = delete;
+
+    const HttpSettings& settings() const { return settings_; }
+
+    // Starts a GET of `url`. Never blocks; the answer arrives at the start of a later frame.
+    HttpRequest get(std::string url, HttpOptions options = {});
+    // Hands every answer that has arrived to its request. Main thread only.
+    void deliver();
+    // Requests started and not yet delivered or abandoned.
+    std::size_t pending() const;
+
+    // Whether the device has a way to the internet: a network interface that is up with a default
+    // route through it. Read from what the system knows locally, at once; nothing is sent.
+    bool internetReachable() const;
+    // Replaces that answer (tests, an offline switch); an empty function restores the device's.
+    void setReachability(std::function<bool()> answer) { reachability_ = std::move(answer); }
+
+private:
+    struct Worker;
+
+    HttpSettings settings_;
+    std::function<bool()> reachability_;
+    std::unique_ptr<Worker> worker_;
+};
+
+} // namespace platform
