@@ -17,6 +17,7 @@ std::vector<const platform::TypeInfo*> gameComponentTypes() {
     append(hazardsComponentTypes());
     append(groundComponentTypes());
     append(uiComponentTypes());
+    append(servicesComponentTypes());
     return types;
 }
 

@@ -21,5 +21,6 @@ std::vector<const platform::TypeInfo*> vehiclesComponentTypes();
 std::vector<const platform::TypeInfo*> hazardsComponentTypes();
 std::vector<const platform::TypeInfo*> groundComponentTypes();
 std::vector<const platform::TypeInfo*> uiComponentTypes();
+std::vector<const platform::TypeInfo*> servicesComponentTypes();
 
 } // namespace ragride
