@@ -21,7 +21,7 @@ void Analytics::describe(platform::Describe<Analytics>& d) {
 void Analytics::onSetUp() {
     if (scene().index() != kGameScene) return;
     // Read without a presence test: no stored level is level 1.
-    _level = prefs(*this).getInt(keys::curLevel) + 1;
+    _level = prefs(*this).getInt(keys::chosenLevel) + 1;
     if (_style == 0) _styleName = "Classic";
     if (_style == 1) _styleName = "Retro";
 }

@@ -72,7 +72,7 @@ void GetCountry::ForRefresh() {
 }
 
 void GetCountry::OpenQ() {
-    if (prefs(*this).hasKey(keys::consentValue)) {
+    if (prefs(*this).hasKey(keys::consentAnswer)) {
         NextScene();
     } else if (PanelQ) {
         PanelQ->setActive(true);
@@ -90,7 +90,7 @@ void GetCountry::OpenN() {
 }
 
 void GetCountry::ChangeConsentValue(int _int) {
-    prefs(*this).setInt(keys::consentValue, _int);
+    prefs(*this).setInt(keys::consentAnswer, _int);
 }
 
 void GetCountry::NextScene() {

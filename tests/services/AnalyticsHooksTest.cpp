@@ -104,7 +104,7 @@ TEST(Analytics, TheGameSceneReportsTheStoredLevelFromOne) {
              {1, 4, 0, 0, "unchanged"},
          }) {
         ServicesGame g;
-        if (c.stored) g.prefs().setInt(keys::curLevel, *c.stored);
+        if (c.stored) g.prefs().setInt(keys::chosenLevel, *c.stored);
         Analytics* hook = nullptr;
         g.game.build = [&](Scene& scene, int) {
             hook = &scene.createObject("Analytics").add<Analytics>();

@@ -86,7 +86,7 @@ TEST(GetCountry, AsksOnlyAListedCountryAndGoesOnForEveryOtherAnswer) {
             launch.game.frames(30);
             EXPECT_TRUE(launch.asked());
         }
-        EXPECT_FALSE(launch.prefs().hasKey(keys::consentValue));
+        EXPECT_FALSE(launch.prefs().hasKey(keys::consentAnswer));
     }
 }
 
@@ -105,8 +105,8 @@ TEST(GetCountry, AnAnswerIsStoredAndTheQuestionNeverComesAgain) {
         launch.consent->NextScene();
         launch.game.frames(1);
         EXPECT_TRUE(launch.inMenu());
-        ASSERT_TRUE(launch.prefs().hasKey(keys::consentValue));
-        EXPECT_EQ(launch.prefs().getInt(keys::consentValue), answer);
+        ASSERT_TRUE(launch.prefs().hasKey(keys::consentAnswer));
+        EXPECT_EQ(launch.prefs().getInt(keys::consentAnswer), answer);
 
         // The next start: looked up again, not asked again.
         launch.start();
@@ -149,7 +149,7 @@ TEST(GetCountry, OfflineOrAnUnreachableServerGoesOnToTheMenuWithinTheTimeouts) {
         }
         // No longer than the total timeout, with room for a slow machine.
         EXPECT_LT(seconds, 0.8 + 2.0);
-        EXPECT_FALSE(launch.prefs().hasKey(keys::consentValue));
+        EXPECT_FALSE(launch.prefs().hasKey(keys::consentAnswer));
         if (!c.reachable) {
             EXPECT_EQ(launch.server.requests(), 0);
         }
