@@ -337,10 +337,15 @@ void Scene::runGuiHooks(ImmediateGui& gui) {
 }
 
 void Scene::runApplicationPauseHooks(bool paused) {
-    // Rare, so the whole list; a copy, as hooks may change the hierarchy.
-    std::vector<Component*> list = hookList();
-    for (Component* c : list) {
-        if (c->setUp_ && c->isActiveAndEnabled()) c->onApplicationPause(paused);
+    // Rare, so a walk over every object; collected first, as hooks may change the hierarchy.
+    std::vector<Ref<Component>> list;
+    for (SceneObject* o : allObjects()) {
+        for (auto& c : o->components())
+            list.emplace_back(c.get());
+    }
+    for (auto& ref : list) {
+        Component* c = ref.get();
+        if (c && c->setUp_ && c->isActiveAndEnabled()) c->onApplicationPause(paused);
     }
 }
 
