@@ -226,6 +226,11 @@ HttpRequest Http::get(std::string url, HttpOptions options) {
     call->connectTimeoutMs = settings_.connectTimeoutMs;
     call->totalTimeoutMs = options.totalTimeoutMs ? options.totalTimeoutMs : settings_.totalTimeoutMs;
     call->connectTimeoutMs = std::min(call->connectTimeoutMs, call->totalTimeoutMs);
+    call->number = nextNumber_++;
+    if (playback_) {
+        playedBack_.push_back(call);
+        return HttpRequest(std::move(call));
+    }
 
     if (!worker_) worker_ = std::make_unique<Worker>();
     ++worker_->inFlight;
@@ -242,6 +247,16 @@ HttpRequest Http::get(std::string url, HttpOptions options) {
 }
 
 void Http::deliver() {
+    if (playback_) {
+        for (auto& call : playedBack_) {
+            if (call->abandoned) continue;
+            if (auto answer = playback_->answerFor(call->number)) {
+                call->answer = std::move(*answer);
+                call->done = true;
+            }
+        }
+        std::erase_if(playedBack_, [](const CallPtr& c) { return c->done || c->abandoned; });
+    }
     if (!worker_) return;
     std::vector<std::pair<CallPtr, HttpAnswer>> arrived;
     {
@@ -253,15 +268,18 @@ void Http::deliver() {
         if (call->abandoned) continue;
         call->answer = std::move(answer);
         call->done = true;
+        if (observer_.answered) observer_.answered(call->number, call->answer);
     }
 }
 
 std::size_t Http::pending() const {
-    return worker_ ? worker_->inFlight : 0;
+    return (worker_ ? worker_->inFlight : 0) + playedBack_.size();
 }
 
-bool Http::internetReachable() const {
-    return reachability_ ? reachability_() : hasDefaultRoute();
+bool Http::internetReachable() {
+    bool reachable = playback_ ? playback_->reachable() : reachability_ ? reachability_() : hasDefaultRoute();
+    if (observer_.reachability) observer_.reachability(reachable);
+    return reachable;
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/net/HttpRequest.h"
 
@@ -20,6 +21,23 @@ struct HttpSettings {
     long connectTimeoutMs = 2000;
     long totalTimeoutMs = 4000;
     std::size_t maxBytes = std::size_t(1) << 20;
+};
+
+// What a recording is told: every answer to whether there is a network, and every answer as it is
+// handed to the game, with its request's number.
+struct HttpObserver {
+    std::function<void(bool reachable)> reachability;
+    std::function<void(std::uint64_t request, const HttpAnswer& answer)> answered;
+};
+
+// What a replay puts in the network's place: the answers of the recording, each handed over in the
+// frame it was then. Nothing is sent anywhere meanwhile.
+class HttpPlayback {
+public:
+    virtual ~HttpPlayback() = default;
+    virtual bool reachable() = 0;
+    // The answer of request number `request`, when it is due in the frame now starting.
+    virtual std::optional<HttpAnswer> answerFor(std::uint64_t request) = 0;
 };
 
 // Per request: a zero keeps the client's setting.
@@ -46,9 +64,16 @@ public:
 
     // Whether the device has a way to the internet: a network interface that is up with a default
     // route through it. Read from what the system knows locally, at once; nothing is sent.
-    bool internetReachable() const;
+    bool internetReachable();
     // Replaces that answer (tests, an offline switch); an empty function restores the device's.
     void setReachability(std::function<bool()> answer) { reachability_ = std::move(answer); }
+
+    // Requests are numbered in the order they are made, so that a replay can match them to the
+    // answers of its recording.
+    void observe(HttpObserver observer) { observer_ = std::move(observer); }
+    // Answers from a recording instead of the network (null: the network again). Set it before the
+    // first request.
+    void playBack(HttpPlayback* playback) { playback_ = playback; }
 
 private:
     struct Worker;
@@ -56,6 +81,10 @@ private:
     HttpSettings settings_;
     std::function<bool()> reachability_;
     std::unique_ptr<Worker> worker_;
+    std::uint64_t nextNumber_ = 0;
+    HttpObserver observer_;
+    HttpPlayback* playback_ = nullptr;
+    std::vector<std::shared_ptr<detail::HttpCall>> playedBack_; // waiting for their recorded answers
 };
 
 } // namespace platform

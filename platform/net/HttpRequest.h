@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ namespace detail {
 // Shared by the handle, the client's queues and its worker. `answer` and `done` are touched only on
 // the main thread; `abandoned` is how the main thread tells the worker to stop.
 struct HttpCall {
+    std::uint64_t number = 0; // its place among the client's requests, from 0
     std::string url;
     std::size_t maxBytes = 0;
     long connectTimeoutMs = 0;

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/replay/Base64.h"
+
 namespace platform {
 
 namespace {
@@ -174,10 +176,10 @@ void readPreference(const Json& line, RunFile& file) {
 }
 
 InputSpan readFrame(const Json& line) {
-    onlyKeys(
-        line,
-        {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "nav", "focus", "screen"},
-        "a frame line");
+    onlyKeys(line,
+             {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "nav", "focus",
+              "screen"},
+             "a frame line");
     constexpr long long kMaxFrame = 1'000'000'000'000ll;
     InputSpan s;
     s.first = static_cast<long>(whole(line["frame"], "frame", 1, kMaxFrame));
@@ -207,6 +209,24 @@ void readCheck(const Json& line, RunFile& file) {
     if (!line.contains("state")) fail("a check needs its \"state\"");
     c.state = text(line["state"], "state");
     file.checks.push_back(std::move(c));
+}
+
+void readAnswer(const Json& line, RunFile& file) {
+    onlyKeys(line, {"answer", "at", "ok", "status", "body", "error"}, "an answer");
+    RecordedAnswer a;
+    a.request =
+        static_cast<std::uint64_t>(whole(line["answer"], "answer", 0, std::numeric_limits<long long>::max()));
+    if (!line.contains("at")) fail("an answer needs the frame it arrived at, \"at\"");
+    a.frame = static_cast<long>(whole(line["at"], "at", 1, std::numeric_limits<long>::max()));
+    if (line.contains("ok")) a.ok = flag(line["ok"], "ok");
+    if (line.contains("status")) a.status = static_cast<long>(whole(line["status"], "status", 0, 999));
+    if (line.contains("body")) {
+        auto body = fromBase64(text(line["body"], "body"));
+        if (!body) fail("\"body\" wants the answer's bytes in base64");
+        a.body = std::move(*body);
+    }
+    if (line.contains("error")) a.error = text(line["error"], "error");
+    file.answers.push_back(std::move(a));
 }
 
 void readEnd(const Json& line, RunFile& file) {
@@ -271,9 +291,12 @@ RunFileResult parseRunFile(std::string_view text, const std::string& name) {
         }
         try {
             int kinds = 0;
-            for (const char* k : {"format", "pref", "frame", "check", "end"})
+            for (const char* k : {"format", "pref", "frame", "check", "end", "reachable", "answer"})
                 kinds += static_cast<int>(line.contains(k));
-            if (kinds != 1) fail("a line is one of a header, \"pref\", \"frame\", \"check\" or \"end\"");
+            if (kinds != 1)
+                fail(
+                    "a line is one of a header, \"pref\", \"frame\", \"reachable\", \"answer\", \"check\" or "
+                    "\"end\"");
             if (line.contains("format")) {
                 if (header) fail("a second header");
                 readHeader(line, file);
@@ -286,6 +309,11 @@ RunFileResult parseRunFile(std::string_view text, const std::string& name) {
                 file.spans.push_back(std::move(span));
             } else if (line.contains("check")) {
                 readCheck(line, file);
+            } else if (line.contains("reachable")) {
+                onlyKeys(line, {"reachable"}, "a reachability line");
+                file.reachability.push_back(flag(line["reachable"], "reachable"));
+            } else if (line.contains("answer")) {
+                readAnswer(line, file);
             } else {
                 readEnd(line, file);
                 ended = true;

@@ -8,11 +8,15 @@
 //   {"frame": 250, "held": ["Boom"]}
 //   {"frame": 300, "touches": [{"at": [640, 360]}]}
 //   {"frame": 320, "nav": ["down", "submit"]}
+//   {"reachable": true}
+//   {"answer": 0, "at": 3, "ok": true, "status": 200, "body": "eyJjb3VudHJ5IjogIkRFIn0="}
 //   {"check": 600, "state": "5d0c7e1f9a3b2c48"}
 //   {"end": 900, "state": "8c2f0e4b7d1a9356"}
 //
 // A frame line covers the frames "frame" to "to" (1-based, inclusive); where lines overlap, a frame's
-// input is all of them together. Blank lines and lines starting with '#' are skipped.
+// input is all of them together. "reachable" and "answer" lines keep what the network told the run, so
+// that a replay is told the same without asking it. Blank lines and lines starting with '#' are
+// skipped.
 #pragma once
 
 #include <array>
@@ -55,8 +59,8 @@ struct InputSpan {
     bool escape = false;
     std::array<bool, kNavKeyCount> nav{}; // menu keys pressed in each of these frames
     AppFocus focus = AppFocus::Unchanged;
-    std::optional<Vec2> screen;           // the screen's size in pixels, kept until a later line changes it
-    int line = 0;                         // where it was read
+    std::optional<Vec2> screen; // the screen's size in pixels, kept until a later line changes it
+    int line = 0;               // where it was read
 
     bool operator==(const InputSpan&) const = default;
 };
@@ -69,6 +73,19 @@ struct StateCheck {
     bool operator==(const StateCheck&) const = default;
 };
 
+// An answer from outside the game (a download) as the run was handed it: its request's number among
+// the run's requests, and the frame at whose start it arrived.
+struct RecordedAnswer {
+    std::uint64_t request = 0;
+    long frame = 0;
+    bool ok = false;
+    long status = 0;
+    std::string body;
+    std::string error;
+
+    bool operator==(const RecordedAnswer&) const = default;
+};
+
 struct RunFile {
     int version = kRunFileVersion;
     std::string build; // the version of the game that wrote it
@@ -79,7 +96,9 @@ struct RunFile {
     std::vector<PreferencesStore::Entry> preferences; // in file order
     std::vector<InputSpan> spans;                     // in file order
     std::vector<StateCheck> checks;
-    std::optional<long> endFrame; // the run's last frame; a recording without one is incomplete
+    std::vector<RecordedAnswer> answers; // in file order
+    std::vector<bool> reachability;      // every answer to whether there was a network, in order
+    std::optional<long> endFrame;        // the run's last frame; a recording without one is incomplete
     std::string endState;
 };
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/replay/Base64.h"
+
 namespace platform {
 
 std::string exactFloat(float value) {
@@ -159,6 +161,23 @@ void RunFileWriter::check(long frame, std::string_view state) {
     if (ended_) return;
     flushPending();
     sink_("{\"check\": " + std::to_string(frame) + ", \"state\": " + jsonText(state) + "}\n");
+}
+
+void RunFileWriter::reachable(bool reachable) {
+    if (ended_) return;
+    sink_(std::string("{\"reachable\": ") + (reachable ? "true" : "false") + "}\n");
+}
+
+void RunFileWriter::answer(const RecordedAnswer& a) {
+    if (ended_) return;
+    std::string line = "{\"answer\": " + std::to_string(a.request) + ", \"at\": " + std::to_string(a.frame) +
+                       ", \"ok\": " + (a.ok ? "true" : "false") + ", \"status\": " + std::to_string(a.status);
+    if (!a.body.empty()) line += ", \"body\": \"" + toBase64(a.body) + "\"";
+    // Errors come from outside and may hold any bytes; bad ones are replaced.
+    if (!a.error.empty())
+        line += ", \"error\": " +
+                nlohmann::json(a.error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    sink_(line + "}\n");
 }
 
 void RunFileWriter::end(long frame, std::string_view state) {

@@ -33,6 +33,9 @@ public:
     // and the input service have seen it.
     void frame(long number, float frameTime, const InputFrame& input, Vec2 screen);
     void check(long frame, std::string_view state);
+    // What the network told the run: whether it was there, and each answer as it was handed over.
+    void reachable(bool reachable);
+    void answer(const RecordedAnswer& answer);
     // Ends the recording after frame `frame`. Nothing may be written after it.
     void end(long frame, std::string_view state);
     bool ended() const { return ended_; }

@@ -8,12 +8,14 @@ namespace platform {
 
 Replay::Replay(Engine& engine, Presentation& presentation, const PreferencesStore& store, const RunFile& file)
     : engine_(engine), presentation_(presentation), store_(store), playback_(file), checks_(file.checks),
-      last_(file.endFrame.value_or(0)), endState_(file.endState) {
+      last_(file.endFrame.value_or(0)), endState_(file.endState), net_(engine, file) {
     previousSource_ = presentation.source();
     presentation.setSource(&playback_);
+    if ((http_ = engine.find<Http>())) http_->playBack(&net_);
 }
 
 Replay::~Replay() {
+    if (http_) http_->playBack(nullptr);
     if (presentation_.source() == &playback_) presentation_.setSource(previousSource_);
 }
 
@@ -41,6 +43,22 @@ float Replay::nextFrameTime(float fallback) {
         }
     }
     return playback_.upcomingFrameTime().value_or(fallback);
+}
+
+Replay::NetPlayback::NetPlayback(const Engine& engine, const RunFile& file)
+    : engine_(engine), answers_(file.answers), reachability_(file.reachability) {}
+
+// Asked more often than recorded, the replay has parted from its run; no network is the safe answer.
+bool Replay::NetPlayback::reachable() {
+    return nextReachability_ < reachability_.size() && reachability_[nextReachability_++];
+}
+
+std::optional<HttpAnswer> Replay::NetPlayback::answerFor(std::uint64_t request) {
+    long frame = engine_.time().frameCount;
+    for (auto& a : answers_) {
+        if (a.request == request && a.frame <= frame) return HttpAnswer{a.ok, a.status, a.body, a.error};
+    }
+    return std::nullopt;
 }
 
 std::string Replay::digest() const {

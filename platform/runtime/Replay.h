@@ -1,4 +1,5 @@
-// Plays a recording back: its input in place of the live one, its frame times, and a comparison of
+// Plays a recording back: its input in place of the live one, its frame times, the network's answers
+// in place of the network (when the engine has an HTTP client), and a comparison of
 // the state with the digests the recording carries, so that a replay that parts from its run says
 // after which frame. The engine must have the recording's seed and the store its preferences (see
 // `fillStore`) before the start scene loads.
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/Http.h"
 #include "platform/replay/InputPlayback.h"
 #include "platform/runtime/Presentation.h"
 
@@ -42,6 +44,19 @@ public:
 private:
     std::string digest() const;
 
+    class NetPlayback : public HttpPlayback {
+    public:
+        NetPlayback(const Engine& engine, const RunFile& file);
+        bool reachable() override;
+        std::optional<HttpAnswer> answerFor(std::uint64_t request) override;
+
+    private:
+        const Engine& engine_;
+        std::vector<RecordedAnswer> answers_;
+        std::vector<bool> reachability_;
+        std::size_t nextReachability_ = 0;
+    };
+
     Engine& engine_;
     Presentation& presentation_;
     const PreferencesStore& store_;
@@ -53,6 +68,8 @@ private:
     long differsAfter_ = 0; // the first checked frame whose state differed; 0 for none
     bool screenWarned_ = false;
     InputSource* previousSource_ = nullptr;
+    NetPlayback net_;
+    Http* http_ = nullptr;
 };
 
 } // namespace platform

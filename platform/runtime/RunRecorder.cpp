@@ -1,6 +1,7 @@
 #include "platform/runtime/RunRecorder.h"
 
 #include "platform/core/Engine.h"
+#include "platform/net/Http.h"
 #include "platform/replay/StateDigest.h"
 #include "platform/store/PreferencesStore.h"
 
@@ -39,6 +40,14 @@ std::unique_ptr<RunRecorder> RunRecorder::start(Engine& engine, Presentation& pr
     RunRecorder* self = r.get();
     r->writer_ = std::make_unique<RunFileWriter>(std::move(header),
                                                  [self](std::string_view line) { self->write(line); });
+    if (auto* http = engine.find<Http>()) {
+        r->http_ = http;
+        http->observe({[self](bool reachable) { self->writer_->reachable(reachable); },
+                       [self](std::uint64_t request, const HttpAnswer& a) {
+                           self->writer_->answer(
+                               {request, self->engine_.time().frameCount, a.ok, a.status, a.body, a.error});
+                       }});
+    }
     r->previousSource_ = presentation.source();
     if (r->previousSource_) {
         r->input_ = std::make_unique<RecordingInput>(*r->previousSource_, *r->writer_, engine.time(),
@@ -49,6 +58,7 @@ std::unique_ptr<RunRecorder> RunRecorder::start(Engine& engine, Presentation& pr
 }
 
 RunRecorder::~RunRecorder() {
+    if (http_) http_->observe({});
     if (input_ && presentation_.source() == input_.get()) presentation_.setSource(previousSource_);
 }
 

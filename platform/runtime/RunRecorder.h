@@ -1,5 +1,6 @@
 // Records the run being played: every frame's raw input (before the user interface sees it) with
-// its real frame time and screen, a digest of the state every so often, and the end. The recording
+// its real frame time and screen, what the network answered (when the engine has an HTTP client), a
+// digest of the state every so often, and the end. The recording
 // goes to a file as the run goes, to memory for saving copies mid-run, or both.
 #pragma once
 
@@ -17,6 +18,7 @@
 namespace platform {
 
 class Engine;
+class Http;
 class PreferencesStore;
 
 class RunRecorder {
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<RunFileWriter> writer_;
     std::unique_ptr<RecordingInput> input_;
     InputSource* previousSource_ = nullptr;
+    Http* http_ = nullptr; // the engine's client, whose answers go into the recording
 };
 
 } // namespace platform

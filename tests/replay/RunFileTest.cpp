@@ -12,6 +12,13 @@ using namespace platform;
 
 namespace {
 
+// What the network told the sample run: a binary body, an empty one, a failure.
+const std::vector<RecordedAnswer> kAnswers = {
+    {1, 3, true, 200, std::string("\x89PNG\r\n\x1a\n\0\xff", 10), ""},
+    {0, 5, true, 204, "ok", ""},
+    {2, 9, false, 0, "", "no such host: \"x\".invalid"},
+};
+
 struct Written {
     std::string text;
     std::vector<InputFrame> frames;
@@ -56,6 +63,11 @@ Written writeSample() {
         Vec2 screen = n >= 35 ? Vec2{800, 600} : h.screen;
         writer.frame(n, dt, f, screen);
         if (n == 30) writer.check(30, "00000000000000aa");
+        if (n == 1) writer.reachable(true);
+        if (n == 2) writer.reachable(false);
+        for (auto& a : kAnswers) {
+            if (a.frame == n) writer.answer(a);
+        }
         w.frames.push_back(f);
         w.times.push_back(dt);
         w.screens.push_back(screen);
@@ -86,6 +98,8 @@ TEST(RunFile, WhatIsWrittenPlaysBackAsTheSameFramesBitForBit) {
     std::vector<PreferencesStore::Entry> prefs = {
         {"curLevel", 3}, {"sliderSlowMo", 1.7f}, {"SLanguageL", std::string("RU \"quoted\"")}};
     EXPECT_EQ(file.preferences, prefs);
+    EXPECT_EQ(file.answers, kAnswers);
+    EXPECT_EQ(file.reachability, (std::vector<bool>{true, false}));
     // Frames with the same input and time share a line.
     EXPECT_LT(file.spans.size(), 30u);
 
@@ -143,6 +157,12 @@ TEST(RunFile, RefusesWhatIsNotAWholeRecordingWithItsLine) {
               "sample.rec:2: a preference has one value"},
              {head + "{\"pref\": \"a\", \"int\": 3000000000}\n", "sample.rec:2: \"int\" must be from"},
              {head + "[1, 2]\n", "sample.rec:2: a line is one JSON object"},
+             {head + "{\"answer\": 0, \"ok\": true}\n",
+              "sample.rec:2: an answer needs the frame it arrived at"},
+             {head + "{\"answer\": 0, \"at\": 1, \"body\": \"not base64!\"}\n",
+              "sample.rec:2: \"body\" wants the answer's bytes in base64"},
+             {head + "{\"answer\": 0, \"at\": 1, \"frame\": 1}\n", "sample.rec:2: a line is one of"},
+             {head + "{\"reachable\": 1}\n", "sample.rec:2: \"reachable\" wants true or false"},
              {head + "{\"frame\": 1, \"end\": 1}\n", "sample.rec:2: a line is one of a header"},
              {head + head, "sample.rec:2: a second header"},
              {head + "{\"end\": 0}\n{\"frame\": 1}\n", "sample.rec:3: nothing may follow the end line"},

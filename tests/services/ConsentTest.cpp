@@ -5,6 +5,9 @@
 
 #include "game/Prefs.h"
 #include "game/services/GetCountry.h"
+#include "platform/runtime/Replay.h"
+#include "platform/runtime/RunRecorder.h"
+#include "tests/support/RunRig.h"
 #include "tests/support/ServicesGame.h"
 
 using namespace platform;
@@ -170,4 +173,76 @@ TEST(GetCountry, PanelButtonsAndThePrivacyLink) {
     ASSERT_EQ(launch.opened.size(), 1u);
     EXPECT_EQ(launch.opened[0],
               (std::vector<std::string>{"xdg-open", "https://privacy.invalid/ragride?lang=en&x=1"}));
+}
+
+namespace {
+
+// A rig that records or replays, with the outside services attached as the game has them.
+struct ServicesRig : RunRig {
+    OutsideServices services{ServicesGame::quickHttp()};
+    GetCountry* consent = nullptr;
+
+    explicit ServicesRig(const std::string& linq) {
+        services.attach(engine, loop);
+        build = [this, linq](Scene& scene) {
+            auto& q = scene.createObject("PanelQ");
+            q.setActive(false);
+            consent = &scene.createObject("Consent").add<GetCountry>();
+            consent->PanelQ = &q;
+            consent->linq = linq;
+            consent->Codes = {"DE"};
+        };
+    }
+    ~ServicesRig() { stop(); }
+};
+
+} // namespace
+
+// What the network answered is part of the recording: the replay is handed the same answer in the
+// same frame, and asks the network nothing.
+TEST(GetCountry, AReplayIsToldWhatTheRecordedRunWasToldInTheSameFrame) {
+    LoopbackServer server;
+    server.serve("/json", {200, R"({"country": "DE"})"});
+    std::string text;
+    std::vector<std::string> dumps;
+    long askedAt = 0;
+    {
+        ServicesRig rig(server.url("/json"));
+        rig.services.http.setReachability([] { return true; });
+        RunRecorder::Settings settings;
+        settings.keepInMemory = true;
+        std::string error;
+        auto recorder = RunRecorder::start(rig.engine, *rig.presentation, rig.prefs, settings, error);
+        ASSERT_TRUE(recorder) << error;
+        rig.start();
+        for (int f = 1; f <= 90; ++f) {
+            // Real time passes between frames, so the answer lands in whatever frame it lands in.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            rig.frame();
+            recorder->afterFrame();
+            dumps.push_back(rig.dump());
+            if (!askedAt && rig.consent->PanelQ->activeSelf()) askedAt = f;
+        }
+        ASSERT_GT(askedAt, 1);
+        EXPECT_EQ(recorder->finish(), "");
+        text = recorder->copySoFar();
+    }
+    EXPECT_EQ(server.requests(), 1);
+
+    RunFileResult read = parseRunFile(text, "run.rec");
+    ASSERT_TRUE(read.file) << read.error;
+    ASSERT_EQ(read.file->answers.size(), 1u);
+    EXPECT_EQ(read.file->answers[0].frame, askedAt);
+    ServicesRig rig(server.url("/json"));
+    rig.services.http.setReachability([] { return false; }); // the recording says otherwise
+    Replay replay(rig.engine, *rig.presentation, rig.prefs, *read.file);
+    rig.start();
+    for (std::size_t f = 0; f < dumps.size(); ++f) {
+        rig.frame();
+        replay.afterFrame();
+        ASSERT_EQ(rig.dump(), dumps[f]) << "after frame " << f + 1;
+    }
+    EXPECT_TRUE(rig.consent->PanelQ->activeSelf());
+    EXPECT_EQ(replay.verdict(), "");
+    EXPECT_EQ(server.requests(), 1);
 }
