@@ -7,7 +7,6 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuChooser.h"
 #include "game/menus/PreLoader.h"
-#include "game/menus/SplashWait.h"
 #include "game/menus/lvlButton.h"
 
 namespace ragride {
@@ -15,9 +14,9 @@ namespace ragride {
 std::vector<const platform::TypeInfo*> menusComponentTypes() {
     using platform::TypeInfo;
     return {
-        &TypeInfo::of<GameMenu>(),    &TypeInfo::of<MainMenu>(),       &TypeInfo::of<lvlButton>(),
-        &TypeInfo::of<CamEffect>(),   &TypeInfo::of<PreLoader>(),      &TypeInfo::of<SplashWait>(),
-        &TypeInfo::of<MenuChooser>(), &TypeInfo::of<ChooserPreview>(),
+        &TypeInfo::of<GameMenu>(),       &TypeInfo::of<MainMenu>(),  &TypeInfo::of<lvlButton>(),
+        &TypeInfo::of<CamEffect>(),      &TypeInfo::of<PreLoader>(), &TypeInfo::of<MenuChooser>(),
+        &TypeInfo::of<ChooserPreview>(),
     };
 }
 

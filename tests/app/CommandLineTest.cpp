@@ -62,16 +62,27 @@ TEST_F(CommandLine, HeadlessRunStopsAtItsLimitAndWritesItsSummary) {
 
 namespace {
 
+TEST_F(CommandLine, WithoutANetworkTheLaunchSceneGoesStraightOnToTheMenu) {
+    // Offline the lookup is skipped; with the shipped placeholder address it fails at once.
+    fs::path summary = dir / "launch.json";
+    for (auto [flags, frames] : {std::pair{"--offline", 1}, std::pair{"", 2}}) {
+        Outcome r = ragride(std::string("--headless ") + flags + " --frames " + std::to_string(frames) + " " +
+                            prefs() + " --summary " + summary.string());
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        std::ifstream in(summary);
+        EXPECT_EQ(nlohmann::json::parse(in)["scene"], 1) << flags << r.out;
+    }
+}
+
 TEST_F(CommandLine, KeysLeadFromTheLaunchScreenThroughTheMenuIntoALevel) {
-    // Enter skips the launch screen; on the menu the focus starts on Play; Enter again plays the chosen
-    // level.
+    // The launch scene goes on to the menu by itself; on the menu the focus starts on Play; Enter plays
+    // the chosen level.
     fs::path script = dir / "keys.rec";
     std::ofstream(script) << "{\"format\": \"ragride-recording\", \"version\": 1}\n"
-                          << "{\"frame\": 10, \"nav\": [\"submit\"]}\n"
-                          << "{\"frame\": 60, \"nav\": [\"submit\"]}\n";
+                          << "{\"frame\": 30, \"nav\": [\"submit\"]}\n";
     fs::path summary = dir / "keys.json";
-    Outcome r = ragride("--headless --frames 90 --input " + script.string() + " " + prefs() + " --summary " +
-                        summary.string());
+    Outcome r = ragride("--headless --offline --frames 90 --input " + script.string() + " " + prefs() +
+                        " --summary " + summary.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::ifstream in(summary);
     nlohmann::json s = nlohmann::json::parse(in);

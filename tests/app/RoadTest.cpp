@@ -48,9 +48,7 @@ struct Road : ::testing::Test {
 TEST_F(Road, ByKeysFromTheLaunchScreenThroughSettingsAndChoosersToTheFinishAndTheNextLevel) {
     PreferencesStore& prefs = rig.prefs;
     ASSERT_TRUE(rig.start(0)) << rig.problemText();
-    frames(10);
-    press(NavKey::Submit);
-    ASSERT_TRUE(reach(1)) << "any key leaves the launch screen";
+    ASSERT_TRUE(reach(1, 10)) << "offline, the launch scene goes straight on to the menu";
     frames(30);
     EXPECT_EQ(focused(), "Canvas/Main/Play");
 
