@@ -1,6 +1,8 @@
 #include "game/hazards/ItemsTnt.h"
 #include "game/SceneTags.h"
 
+#include <algorithm>
+
 #include "game/effects/EffectManager.h"
 #include "game/effects/SpawnEffect.h"
 #include "game/ragdoll/Body.h"
@@ -97,20 +99,30 @@ void ItemsTnt::Boom() {
     // The query's list is this call's own: a crate it sets off runs its own query inside the loop.
     std::vector<platform::Collider*> found = world->overlapCircle(at.xy(), kBlastRadius);
     std::vector<platform::Ref<platform::Collider>> reached(found.begin(), found.end());
+    bool pulsed = false;
+    released_.clear();
     for (auto& collider : reached) {
-        if (collider) reach(*collider);
+        // Every body in reach would start its own pulse of the field; they would all start now and
+        // end together, so one pulse, once a body is found, does the same.
+        if (collider && reach(*collider) && !pulsed) {
+            startSequence(ForcePulse());
+            pulsed = true;
+        }
     }
+    released_.clear();
 }
 
-void ItemsTnt::reach(platform::Collider& collider) {
+bool ItemsTnt::reach(platform::Collider& collider) {
     platform::SceneObject& other = collider.object();
-    if (other.isDestroying() || !other.get<platform::RigidBody>()) return;
+    if (other.isDestroying() || !other.get<platform::RigidBody>()) return false;
 
     // Depth first: the other crate's own blast runs before this loop goes on.
     if (auto* crate = other.get<ItemsTnt>()) crate->Boom();
     if (auto* bone = other.get<Body>()) {
         Enemy* figure = bone->_enemy ? bone->_enemy.get() : other.componentInParents<Enemy>();
-        if (figure) {
+        // A figure has a dozen bones in reach; releasing it once does what a dozen times would.
+        if (figure && std::find(released_.begin(), released_.end(), figure) == released_.end()) {
+            released_.push_back(figure);
             figure->sleep = true;
             figure->WakeUpEnemy(false);
         }
@@ -122,7 +134,7 @@ void ItemsTnt::reach(platform::Collider& collider) {
             scene().destroy(*joint);
         }
     }
-    startSequence(ForcePulse());
+    return true;
 }
 
 platform::Sequence ItemsTnt::ForcePulse() {

@@ -5,12 +5,16 @@
 // force field inside the explosion object is switched on for a moment to throw bodies away.
 #pragma once
 
+#include <vector>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Sprite.h"
 
 namespace ragride {
+
+class Enemy;
 
 class ItemsTnt : public platform::Behaviour<ItemsTnt> {
 public:
@@ -36,8 +40,11 @@ public:
     static constexpr float kBlastRadius = 30;
 
 private:
-    void reach(platform::Collider& collider);
+    // What the blast does to the object of a collider in reach; false for one without a body.
+    bool reach(platform::Collider& collider);
     platform::Sequence ForcePulse();
+
+    std::vector<Enemy*> released_; // the figures this blast has let go, while it runs
 };
 
 } // namespace ragride
