@@ -1,8 +1,12 @@
 // How long drawing takes off-screen (the software renderer, the slowest path the game draws with):
-// the sandbox scene, a crowd of sprites, and the user interface's input pass.
+// the game scene with level 0 and its interface at 1280x720 (ends with its frame rate beside the
+// goal of 60 frames a second), the sandbox scene, a crowd of sprites, and the user interface's input
+// pass.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
@@ -24,6 +28,19 @@ struct Drawn : testing_support::ShippedScene {
     }
     void draw() { presentation->drawNow(); }
 };
+
+// Level 0 a few seconds into a run, the figures scattered and the interface up.
+void BM_DrawLevel(benchmark::State& state) {
+    Drawn d;
+    if (!d.engine.loadSceneNow(2)) throw std::runtime_error(d.problemText());
+    d.presentation->script().hold("Jump");
+    d.frames(240);
+    for (auto _ : state)
+        d.draw();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawLevel)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_DrawSandbox(benchmark::State& state) {
     Drawn d;
@@ -64,6 +81,29 @@ void BM_InterfaceInput(benchmark::State& state) {
 }
 BENCHMARK(BM_InterfaceInput)->Unit(benchmark::kMicrosecond);
 
+// The console report, plus the level frame's rate beside its goal at the end.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    double levelMs = 0;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.benchmark_name().rfind("BM_DrawLevel", 0) == 0) levelMs = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.levelMs > 0) {
+        double fps = 1000 / reporter.levelMs;
+        std::printf("goal  %-44s %10.3f %-6s (goal >= %g)  %s\n", "level frame, software renderer 1280x720",
+                    fps, "fps", 60.0, fps >= 60 ? "met" : "MISSED");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/SdlBackend.h"
 #include "platform/render/Shapes.h"
+#include "platform/render/Spans.h"
 
 namespace platform {
 
@@ -60,6 +62,16 @@ struct Canvas::Caches {
     SDL_Texture* frameCopy = nullptr;
     int frameCopyW = 0, frameCopyH = 0;
     std::vector<SDL_Vertex> sdlVertices;
+
+    // Outlines of meshes by their triangles.
+    std::unordered_map<std::uint64_t, Outline> outlines;
+    // Kept between calls, so that drawing a frame takes nothing from the heap once warmed up.
+    SpanFiller spans;
+    std::vector<Rect> runs;
+    std::vector<SDL_FRect> sdlRects;
+    std::vector<Vertex> meshVertices, fringeVertices, polygonVertices;
+    std::vector<int> fringeIndices, polygonIndices;
+    std::vector<Vec2> offsets;
 
     ~Caches() {
         for (auto& [k, t] : texts)
@@ -124,8 +136,30 @@ void Canvas::flush() {
     sv.reserve(vertices_.size());
     for (auto& v : vertices_)
         sv.push_back(toSdl(v));
-    SDL_RenderGeometry(backend_->renderer, nullptr, sv.data(), static_cast<int>(sv.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_Renderer* renderer = backend_->renderer;
+    int count = static_cast<int>(indices_.size());
+    if (!caches_->software) {
+        SDL_RenderGeometry(renderer, nullptr, sv.data(), static_cast<int>(sv.size()), indices_.data(), count);
+    } else {
+        // SDL's software rasteriser blends a triangle through a scratch surface the size of its
+        // bounding box; an opaque one is written straight into the frame without blending. So the
+        // batch goes in runs of opaque and translucent triangles, in the order they were drawn.
+        auto opaque = [&](int t) {
+            return sv[indices_[t]].color.a == 255 && sv[indices_[t + 1]].color.a == 255 &&
+                   sv[indices_[t + 2]].color.a == 255;
+        };
+        for (int start = 0; start < count;) {
+            bool solid = opaque(start);
+            int end = start + 3;
+            while (end < count && opaque(end) == solid)
+                end += 3;
+            SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer, nullptr, sv.data(), static_cast<int>(sv.size()),
+                               indices_.data() + start, end - start);
+            start = end;
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
     vertices_.clear();
     indices_.clear();
 }
@@ -164,33 +198,35 @@ void Canvas::fillGradient(Rect r, Color top, Color bottom) {
     push(v, 4, idx, 6);
 }
 
-void Canvas::fillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                           bool softEdges) {
-    if (caches_->software) {
-        // SDL's software rasteriser can drop a column of pixels along an edge two triangles share
-        // when the edge falls between whole pixels, and what lies behind shows through the crack. A
-        // mesh (the ground, the hills) has many such edges; on whole pixels its triangles meet exactly.
-        std::vector<Vertex> snapped(vertices);
-        for (auto& v : snapped)
-            v.position = {std::round(v.position.x), std::round(v.position.y)};
-        return fillMesh(snapped, indices, softEdges);
-    }
-    fillMesh(vertices, indices, softEdges);
+namespace {
+
+bool sameColor(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-void Canvas::fillMesh(const std::vector<Vertex>& vertices, const std::vector<int>& indices, bool softEdges) {
-    // Indices that point nowhere are dropped rather than handed to the renderer.
-    int n = static_cast<int>(vertices.size());
-    std::vector<int> checked;
-    checked.reserve(indices.size());
+std::uint64_t meshKey(const std::vector<int>& indices, std::size_t vertexCount) {
+    std::uint64_t h = 1469598103934665603ull ^ vertexCount;
+    for (int i : indices)
+        h = (h ^ static_cast<std::uint32_t>(i)) * 1099511628211ull;
+    return h ^ (static_cast<std::uint64_t>(indices.size()) << 40);
+}
+
+} // namespace
+
+const Canvas::Outline& Canvas::outlineOf(const std::vector<int>& indices, std::size_t vertexCount) {
+    // A mesh's outline (the edges only one triangle uses, with each one's third corner, so that the
+    // outside can be told) depends only on its triangles: worked out once, then kept while drawn.
+    auto [it, fresh] = caches_->outlines.try_emplace(meshKey(indices, vertexCount));
+    Outline& o = it->second;
+    o.lastUsed = caches_->frame;
+    if (!fresh) return o;
+    int n = static_cast<int>(vertexCount);
+    std::vector<int>& checked = o.triangles;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        // Indices that point nowhere are dropped rather than handed to the renderer.
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
         checked.insert(checked.end(), {a, b, c});
-    }
-    if (!softEdges) {
-        push(vertices.data(), vertices.size(), checked.data(), checked.size());
-        return;
     }
     std::unordered_map<std::uint64_t, int> uses;
     auto edgeKey = [](int a, int b) {
@@ -200,25 +236,93 @@ void Canvas::fillMesh(const std::vector<Vertex>& vertices, const std::vector<int
     for (std::size_t i = 0; i < checked.size(); i += 3)
         for (int k = 0; k < 3; ++k)
             ++uses[edgeKey(checked[i + k], checked[i + (k + 1) % 3])];
-    std::vector<Vertex> v(vertices);
-    std::vector<int> idx(checked);
     for (std::size_t i = 0; i < checked.size(); i += 3) {
         for (int k = 0; k < 3; ++k) {
             int a = checked[i + k], b = checked[i + (k + 1) % 3], c = checked[i + (k + 2) % 3];
-            if (uses[edgeKey(a, b)] != 1) continue;
-            Vec2 pa = vertices[static_cast<std::size_t>(a)].position,
-                 pb = vertices[static_cast<std::size_t>(b)].position;
-            Vec2 d = (pb - pa).normalized();
-            Vec2 out{-d.y, d.x};
-            if (out.dot(vertices[static_cast<std::size_t>(c)].position - pa) > 0) out = -out;
-            out *= 2 * kFeather;
-            int base = static_cast<int>(v.size());
-            v.push_back({pa + out, transparent(vertices[static_cast<std::size_t>(a)].color), {}});
-            v.push_back({pb + out, transparent(vertices[static_cast<std::size_t>(b)].color), {}});
-            idx.insert(idx.end(), {a, b, base + 1, a, base + 1, base});
+            if (uses[edgeKey(a, b)] == 1) o.edges.insert(o.edges.end(), {a, b, c});
         }
     }
+    return o;
+}
+
+void Canvas::fillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                           bool softEdges) {
+    const Outline& mesh = outlineOf(indices, vertices.size());
+    const std::vector<int>& outline = mesh.edges;
+    const std::vector<int>& triangles = mesh.triangles;
+    if (caches_->software && !vertices.empty()) {
+        Color c = vertices.front().color;
+        bool uniform = std::all_of(vertices.begin(), vertices.end(),
+                                   [&](const Vertex& v) { return sameColor(v.color, c); });
+        if (uniform) {
+            // One colour: the inside is filled in rows, inside the outline, and only the soft edge
+            // goes through the triangle rasteriser. Rows cannot crack where triangles meet.
+            SpanFiller& spans = caches_->spans;
+            spans.clear();
+            for (std::size_t e = 0; e < outline.size(); e += 3)
+                spans.addEdge(vertices[static_cast<std::size_t>(outline[e])].position,
+                              vertices[static_cast<std::size_t>(outline[e + 1])].position);
+            fillRuns(c);
+            if (softEdges) pushFringe(vertices, outline);
+            return;
+        }
+        // SDL's software rasteriser can drop a column of pixels along an edge two triangles share
+        // when the edge falls between whole pixels, and what lies behind shows through the crack. On
+        // whole pixels the triangles meet exactly.
+        std::vector<Vertex>& snapped = caches_->meshVertices;
+        snapped.assign(vertices.begin(), vertices.end());
+        for (auto& v : snapped)
+            v.position = {std::round(v.position.x), std::round(v.position.y)};
+        push(snapped.data(), snapped.size(), triangles.data(), triangles.size());
+        if (softEdges) pushFringe(snapped, outline);
+        return;
+    }
+    push(vertices.data(), vertices.size(), triangles.data(), triangles.size());
+    if (softEdges) pushFringe(vertices, outline);
+}
+
+// The soft edge outside a mesh's outline: a strip two feathers wide fading to transparent.
+void Canvas::pushFringe(const std::vector<Vertex>& vertices, const std::vector<int>& outline) {
+    if (outline.empty()) return;
+    std::vector<Vertex>& v = caches_->fringeVertices;
+    std::vector<int>& idx = caches_->fringeIndices;
+    v.clear();
+    idx.clear();
+    for (std::size_t e = 0; e < outline.size(); e += 3) {
+        const Vertex& va = vertices[static_cast<std::size_t>(outline[e])];
+        const Vertex& vb = vertices[static_cast<std::size_t>(outline[e + 1])];
+        Vec2 pa = va.position, pb = vb.position;
+        Vec2 d = (pb - pa).normalized();
+        Vec2 out{-d.y, d.x};
+        if (out.dot(vertices[static_cast<std::size_t>(outline[e + 2])].position - pa) > 0) out = -out;
+        out *= 2 * kFeather;
+        int base = static_cast<int>(v.size());
+        v.push_back(va);
+        v.push_back(vb);
+        v.push_back({pa + out, transparent(va.color), {}});
+        v.push_back({pb + out, transparent(vb.color), {}});
+        idx.insert(idx.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+    }
     push(v.data(), v.size(), idx.data(), idx.size());
+}
+
+void Canvas::fillRuns(Color color) {
+    if (color.a <= 0) return;
+    std::vector<Rect>& rects = caches_->runs;
+    caches_->spans.runs(width(), height(), rects);
+    if (rects.empty()) return;
+    // What was drawn before comes first.
+    flush();
+    std::vector<SDL_FRect>& out = caches_->sdlRects;
+    out.clear();
+    for (const Rect& r : rects)
+        out.push_back({r.x, r.y, r.w, r.h});
+    SDL_Renderer* renderer = backend_->renderer;
+    SDL_SetRenderDrawColor(renderer, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    bool opaque = channel(color.a) == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectsF(renderer, out.data(), static_cast<int>(out.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
@@ -228,8 +332,6 @@ void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
     if (std::abs(area) < 1e-6f) return;
     // Outward normals at the corners (screen y points down, so the winding sign flips them).
     float outward = area > 0 ? -1.0f : 1.0f;
-    std::vector<Vertex> v;
-    v.reserve(2 * n);
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (Vec2 p : pts) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -237,7 +339,8 @@ void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
     }
     // Shapes narrower than the soft edge are drawn hard, or they would vanish.
     bool soft = std::min(maxX - minX, maxY - minY) > 4 * kFeather;
-    std::vector<Vec2> offsets(n);
+    std::vector<Vec2>& offsets = caches_->offsets;
+    offsets.assign(n, Vec2{});
     if (soft) {
         for (std::size_t i = 0; i < n; ++i) {
             Vec2 prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
@@ -249,12 +352,28 @@ void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
             offsets[i] = m * (kFeather * miter);
         }
     }
+    std::vector<Vertex>& v = caches_->polygonVertices;
+    std::vector<int>& idx = caches_->polygonIndices;
+    v.clear();
+    idx.clear();
     for (std::size_t i = 0; i < n; ++i)
         v.push_back({pts[i] - offsets[i], color, {}});
-    std::vector<int> idx = isConvex(pts) ? std::vector<int>{} : triangulate(pts);
-    if (idx.empty()) {
+    if (caches_->software) {
+        // The inside in rows (see fillTriangles); the soft edge alone as triangles.
+        SpanFiller& spans = caches_->spans;
+        spans.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            spans.addEdge(v[i].position, v[(i + 1) % n].position);
+        fillRuns(color);
+    } else if (isConvex(pts)) {
         for (std::size_t i = 1; i + 1 < n; ++i)
             idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    } else {
+        idx = triangulate(pts);
+        if (idx.empty()) {
+            for (std::size_t i = 1; i + 1 < n; ++i)
+                idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+        }
     }
     if (soft) {
         Color edge = transparent(color);
@@ -266,7 +385,7 @@ void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
             idx.insert(idx.end(), {i, j, ni + j, i, ni + j, ni + i});
         }
     }
-    push(v.data(), v.size(), idx.data(), idx.size());
+    if (!idx.empty()) push(v.data(), v.size(), idx.data(), idx.size());
 }
 
 void Canvas::fillRect(Rect r, Color color) {
@@ -508,6 +627,9 @@ void Canvas::endFrame() {
     flush();
     Caches& c = *caches_;
     ++c.frame;
+    std::erase_if(c.outlines, [&](const auto& entry) {
+        return c.frame - entry.second.lastUsed > kUnusedFramesBeforeFree;
+    });
     for (auto* cache : {&c.texts, &c.pictures}) {
         for (auto it = cache->begin(); it != cache->end();) {
             if (c.frame - it->second.lastUsed > kUnusedFramesBeforeFree) {

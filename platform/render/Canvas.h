@@ -108,7 +108,17 @@ public:
     Log& log() { return log_; }
 
 private:
-    void fillMesh(const std::vector<Vertex>& vertices, const std::vector<int>& indices, bool softEdges);
+    // A mesh's triangles with bad indices left out, and its outline: the edges only one triangle uses,
+    // each as its two corners and the triangle's third (so that the outside can be told).
+    struct Outline {
+        std::vector<int> triangles;
+        std::vector<int> edges;
+        long lastUsed = 0;
+    };
+    const Outline& outlineOf(const std::vector<int>& indices, std::size_t vertexCount);
+    void pushFringe(const std::vector<Vertex>& vertices, const std::vector<int>& outline);
+    // Fills the runs the span filler holds with one colour (the software renderer's solid fills).
+    void fillRuns(Color color);
     void push(const Vertex* v, std::size_t nv, const int* idx, std::size_t ni);
 
     std::unique_ptr<Backend> backend_;
