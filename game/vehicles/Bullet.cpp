@@ -23,6 +23,7 @@ void Bullet::onSetUp() {
     _body = get<platform::RigidBody>();
     // Box2D's own stretch must not skip what moves either.
     if (_body) _body->setBullet(true);
+    firedFrom_ = object().position().xy();
 }
 
 platform::Vec2 Bullet::facing() const {
@@ -39,6 +40,11 @@ void Bullet::onFixedStep(float step) {
 
     platform::Vec2 direction = facing();
     platform::Vec2 from = _body->position();
+    if ((from - firedFrom_).length() > kRange) {
+        burst_ = true;
+        scene().destroy(object());
+        return;
+    }
     float travel = kSpeed * step;
     // Box2D covers the last stretch itself; code carries the bullet the rest of the way.
     float carried = std::max(0.0f, travel - platform::PhysicsWorld::maxTravelPerStep());

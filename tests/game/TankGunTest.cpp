@@ -124,6 +124,18 @@ TEST_F(TankGun, TheBulletFliesAtItsRealSpeedAlongTheGunsFacing) {
     }
 }
 
+TEST_F(TankGun, ABulletThatMeetsNothingIsDroppedOnceItIsFartherThanAnyLevelIsLong) {
+    gun({0, 0}, 30);
+    game.script.tap("Boom");
+    game.steps(2);
+    ASSERT_NE(bullet(), nullptr);
+    game.steps(190); // 3.8 s: 1900 units
+    EXPECT_NE(bullet(), nullptr) << "still on its way";
+    game.steps(15);
+    EXPECT_EQ(bullet(), nullptr);
+    EXPECT_EQ(game.count("Explosion"), 0) << "dropped out there, not burst";
+}
+
 TEST_F(TankGun, TheBulletBurstsAtTheFirstSolidThingAndPushesIt) {
     SceneObject& plank = wall(37, 0.2f, BodyType::Dynamic);
     plank.get<RigidBody>()->setGravityScale(0);
