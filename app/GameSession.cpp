@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/AssetFolder.h"
@@ -63,6 +64,16 @@ GameSession::~GameSession() {
 }
 
 int GameSession::run() {
+    // The advertising stand-in's behaviour, for trying every path of the rewarded videos by hand.
+    if (const char* ads = std::getenv("RAGRIDE_ADS"); ads && *ads) {
+        std::optional<platform::AdsBehaviour> behaviour = platform::adsBehaviourByName(ads);
+        if (!behaviour) {
+            std::fprintf(stderr,
+                         "ragride: RAGRIDE_ADS must be ready, fail-load, never-ready, fail-show or broken\n");
+            return 2;
+        }
+        ads_.settings().behaviour = *behaviour;
+    }
     setUpWorld();
     std::string error;
     if (!setUpPresentation(error)) {
@@ -123,6 +134,11 @@ void GameSession::setUpWorld() {
             return std::string();
         });
     }
+    engine_.provide(ads_);
+    loop_.stages().deliverAnswers = [this, services = loop_.stages().deliverAnswers] {
+        services();
+        ads_.deliver(engine_.time().realFrameTime);
+    };
     loop_.stages().afterFrame = [this] { audio_->pump(engine_.time().realFrameTime); };
 }
 
@@ -131,6 +147,7 @@ bool GameSession::setUpPresentation(std::string& error) {
     runFiles_.adjust(settings, options_.headless);
     presentation_ = platform::Presentation::create(engine_, loop_, settings, error);
     if (!presentation_) return false;
+    presentation_->ui().addCover(ads_);
     renderer_ = presentation_->renderer();
     windowed_ = renderer_ && renderer_->windowed();
     if (renderer_) physicsView_.emplace(physics_).attach(*renderer_);

@@ -27,6 +27,7 @@
 #include "platform/runtime/OutsideServices.h"
 #include "platform/runtime/PhysicsView.h"
 #include "platform/runtime/Presentation.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/store/PreferencesStore.h"
 
 namespace ragride {
@@ -70,6 +71,9 @@ private:
     platform::PhysicsWorld physics_;
     // Before the engine: downloads and SDK callbacks may still be in flight as its scene ends.
     platform::OutsideServices services_;
+    // Before the engine and the presentation: its video covers the screen and its events reach the
+    // scene's facade.
+    platform::AdsSdk ads_;
     platform::Engine engine_;
     platform::PreferencesStore store_;
     std::filesystem::path assets_;

@@ -18,6 +18,7 @@ std::vector<const platform::TypeInfo*> gameComponentTypes() {
     append(groundComponentTypes());
     append(uiComponentTypes());
     append(servicesComponentTypes());
+    append(shopComponentTypes());
     return types;
 }
 

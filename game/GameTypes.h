@@ -22,5 +22,6 @@ std::vector<const platform::TypeInfo*> hazardsComponentTypes();
 std::vector<const platform::TypeInfo*> groundComponentTypes();
 std::vector<const platform::TypeInfo*> uiComponentTypes();
 std::vector<const platform::TypeInfo*> servicesComponentTypes();
+std::vector<const platform::TypeInfo*> shopComponentTypes();
 
 } // namespace ragride

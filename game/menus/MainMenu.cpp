@@ -2,6 +2,7 @@
 
 #include "game/Prefs.h"
 #include "game/SceneIndex.h"
+#include "game/scoring/GameController.h"
 
 namespace ragride {
 
@@ -21,9 +22,12 @@ void MainMenu::describe(platform::Describe<MainMenu>& d) {
 void MainMenu::onSetUp() {
     _audio = get<platform::AudioSource>();
     if (prefs(*this).hasKey(keys::totalScore)) totalScore = prefs(*this).getInt(keys::totalScore);
+    bank_ = scene().findFirst<GameController>();
 }
 
 void MainMenu::onFrame(float) {
+    // Purchases and rewards change the total while the menu is open: the label follows the bank.
+    if (bank_) totalScore = bank_->totalScore;
     if (_txtScore) _txtScore->text = "Score: " + std::to_string(totalScore);
 }
 

@@ -10,12 +10,14 @@
 
 namespace ragride {
 
+class GameController;
+
 class MainMenu : public platform::Behaviour<MainMenu> {
 public:
     static constexpr const char* kTypeName = "MainMenu";
     static void describe(platform::Describe<MainMenu>& d);
 
-    int totalScore = 0;                      // the banked total, as read at set-up
+    int totalScore = 0;                      // the banked total: read at set-up, then the bank's
     platform::Ref<platform::Text> _txtScore; // shows the total
     std::string _sfxClick = "click";         // a clip of the scene's sound library
     platform::Ref<platform::AudioSource> _audio;
@@ -30,6 +32,9 @@ public:
 
     void onSetUp() override;
     void onFrame(float frameTime) override;
+
+private:
+    platform::Ref<GameController> bank_; // the scene's score bank, which the shop pays from
 };
 
 } // namespace ragride

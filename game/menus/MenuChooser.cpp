@@ -5,6 +5,9 @@
 #include "game/levels/SpawnerCatalog.h"
 #include "game/menus/ChooserPreview.h"
 #include "game/menus/MainMenu.h"
+#include "game/shop/ButtonLevel.h"
+#include "game/shop/PushBadge.h"
+#include "game/shop/ShopItems.h"
 #include "game/ui/LocaleString.h"
 #include "game/ui/LocalizationManager.h"
 #include "platform/core/Log.h"
@@ -25,6 +28,9 @@ void MenuChooser::describe(platform::Describe<MenuChooser>& d) {
         .field("chosen", &MenuChooser::chosen)
         .field("_txtChosen", &MenuChooser::_txtChosen)
         .field("onChosen", &MenuChooser::onChosen)
+        .field("_prices", &MenuChooser::_prices)
+        .field("lock", &MenuChooser::lock)
+        .needsOnTemplate({"ButtonLevel"})
         .operation("Choose", &MenuChooser::Choose)
         .operation("Play", &MenuChooser::Play);
 }
@@ -93,7 +99,20 @@ void MenuChooser::buildCards() {
                 if (self) self->Choose(index);
             });
         }
+        addLock(c, index);
         cards_.emplace_back(&c);
+    }
+}
+
+void MenuChooser::addLock(platform::SceneObject& card, int index) {
+    if (!_prices || !lock || static_cast<std::size_t>(index) >= _prices->price.size()) return;
+    int price = _prices->price[static_cast<std::size_t>(index)];
+    if (price <= 0) return; // free from the start
+    platform::SceneObject& l = scene().instantiate(*lock, &card);
+    l.name = "Lock";
+    if (auto* button = l.get<ButtonLevel>()) {
+        button->Name = itemKey(list == "vehicles" ? kVehicleItems : kLevelItems, index);
+        button->price = price;
     }
 }
 

@@ -1,7 +1,8 @@
 // A chooser of the main menu: one card for every level (or every vehicle) the game scene's spawner
 // lists hold, each with a preview drawn from its template and its name from the language file (the
 // key is the template's name, "levels/level0"). Choosing a card stores the choice ("curLevel" or
-// "curPlayer"), marks the card and runs `onChosen`.
+// "curPlayer"), marks the card and runs `onChosen`. With a shop badge linked, every item its price
+// list sells gets a lock over its card (the `lock` template, a ButtonLevel) until it is bought.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "platform/ui/Text.h"
 
 namespace ragride {
+
+class PushBadge;
 
 class MenuChooser : public platform::Behaviour<MenuChooser> {
 public:
@@ -27,6 +30,8 @@ public:
     int chosen = 0;
     platform::Ref<platform::Text> _txtChosen; // shows the chosen name elsewhere (the main panel)
     std::vector<platform::OperationCall> onChosen;
+    platform::Ref<PushBadge> _prices; // the badge of this list, whose prices the locks ask
+    platform::TemplateRef lock;       // laid over the card of every item for sale
 
     // Chooses the item with that number.
     void Choose(int index);
@@ -44,6 +49,7 @@ private:
     void buildCards();
     void showChoice();
     const char* key() const;
+    void addLock(platform::SceneObject& card, int index);
 
     std::vector<std::string> items_;
     std::vector<platform::Ref<platform::SceneObject>> cards_;

@@ -1,7 +1,8 @@
-// The component types of this folder (consent, promotion, links, analytics and the SDK starters),
-// for the scene-file registry.
+// The component types of this folder (the advertising facade, consent, promotion, links, analytics
+// and the SDK starters), for the scene-file registry.
 #include "game/GameTypes.h"
 
+#include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/AttributionStarter.h"
 #include "game/services/GetCountry.h"
@@ -14,6 +15,7 @@ namespace ragride {
 std::vector<const platform::TypeInfo*> servicesComponentTypes() {
     using platform::TypeInfo;
     return {
+        &TypeInfo::of<Ads>(),
         &TypeInfo::of<GetCountry>(),       &TypeInfo::of<UrlButton>(),          &TypeInfo::of<LinkButton>(),
         &TypeInfo::of<SocialSdkStarter>(), &TypeInfo::of<AttributionStarter>(), &TypeInfo::of<Analytics>(),
     };

@@ -57,6 +57,19 @@ void VectorIcon::drawUi(platform::Canvas& canvas, platform::Rect r, float) const
                 0.12f * s, color);
         }
         canvas.fillCircle(c, 0.24f * s, color);
+    } else if (icon == "lock") {
+        std::vector<Vec2> shackle;
+        for (int i = 0; i <= 12; ++i) {
+            float a = 3.14159265f * (1 + static_cast<float>(i) / 12);
+            shackle.push_back(at(0.17f * std::cos(a), -0.04f + 0.2f * std::sin(a)));
+        }
+        shackle.insert(shackle.begin(), at(-0.17f, 0.04f));
+        shackle.push_back(at(0.17f, 0.04f));
+        canvas.strokePolyline(shackle, 0.08f * s, color);
+        poly({{-0.28f, 0.0f}, {0.28f, 0.0f}, {0.28f, 0.36f}, {-0.28f, 0.36f}}, color);
+    } else if (icon == "video") {
+        poly({{-0.38f, -0.22f}, {0.12f, -0.22f}, {0.12f, 0.22f}, {-0.38f, 0.22f}}, color);
+        poly({{0.16f, 0.0f}, {0.38f, -0.2f}, {0.38f, 0.2f}}, color);
     }
 }
 

@@ -1,5 +1,5 @@
 // A small picture drawn from shapes in its element's rectangle, so that the interface needs no image
-// files: "sound-on", "sound-off", "pause", "settings", "back", "play".
+// files: "sound-on", "sound-off", "pause", "settings", "back", "play", "lock", "video".
 #pragma once
 
 #include <string>

@@ -165,11 +165,11 @@ std::string PreferencesStore::getString(std::string_view key) const {
     return read(key, kString, v) ? std::get<std::string>(v) : std::string();
 }
 
-void PreferencesStore::write(std::string_view key, const Value& value) {
-    if (!upsert_) return;
+bool PreferencesStore::write(std::string_view key, const Value& value) {
+    if (!upsert_) return false;
     // A durable write waits for the disk; the game stores its choices again at every scene start, so
     // a value that is stored already is left alone.
-    if (Value stored; read(key, kindOf(value), stored) && stored == value) return;
+    if (Value stored; read(key, kindOf(value), stored) && stored == value) return true;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, kindOf(value));
@@ -181,23 +181,42 @@ void PreferencesStore::write(std::string_view key, const Value& value) {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE) {
-        log_.error("preferences: could not store " + std::string(key) + ": " + sqlite3_errmsg(db_));
-    }
+    bool stored = sqlite3_step(upsert_) == SQLITE_DONE;
+    if (!stored) log_.error("preferences: could not store " + std::string(key) + ": " + sqlite3_errmsg(db_));
     sqlite3_reset(upsert_);
+    return stored;
 }
 
-void PreferencesStore::setInt(std::string_view key, int value) {
-    write(key, value);
+bool PreferencesStore::setInt(std::string_view key, int value) {
+    return write(key, value);
 }
-void PreferencesStore::setFloat(std::string_view key, float value) {
-    write(key, value);
+bool PreferencesStore::setFloat(std::string_view key, float value) {
+    return write(key, value);
 }
-void PreferencesStore::setString(std::string_view key, std::string_view value) {
-    write(key, std::string(value));
+bool PreferencesStore::setString(std::string_view key, std::string_view value) {
+    return write(key, std::string(value));
 }
-void PreferencesStore::set(std::string_view key, const Value& value) {
-    write(key, value);
+bool PreferencesStore::set(std::string_view key, const Value& value) {
+    return write(key, value);
+}
+
+bool PreferencesStore::setAll(const std::vector<Entry>& values) {
+    if (!db_) return false;
+    // IMMEDIATE takes the write lock at once, so a busy file fails here rather than half-way.
+    if (!exec(db_, "BEGIN IMMEDIATE")) {
+        log_.error(std::string("preferences: could not start storing together: ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    bool stored = true;
+    for (const Entry& e : values) {
+        if (!(stored = write(e.key, e.value))) break;
+    }
+    if (stored && !exec(db_, "COMMIT")) {
+        log_.error(std::string("preferences: could not store together: ") + sqlite3_errmsg(db_));
+        stored = false;
+    }
+    if (!stored) exec(db_, "ROLLBACK");
+    return stored;
 }
 
 void PreferencesStore::deleteAll() {

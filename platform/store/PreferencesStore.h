@@ -39,10 +39,15 @@ public:
     float getFloat(std::string_view key) const;
     std::string getString(std::string_view key) const;
 
-    void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value);
-    void setString(std::string_view key, std::string_view value);
-    void set(std::string_view key, const Value& value);
+    // False, with an error line, when the file refused the write.
+    bool setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value);
+    bool setString(std::string_view key, std::string_view value);
+    bool set(std::string_view key, const Value& value);
+    // Stores every entry in one transaction: all of them or, when the file refuses any, none (with an
+    // error line). Returns whether they were stored. For values that only make sense together, such
+    // as a purchase and the total it was paid from.
+    bool setAll(const std::vector<Entry>& values);
     void deleteAll();
 
     // Every entry, sorted by key.
@@ -55,7 +60,7 @@ private:
     void close();
     void moveAside(const std::string& why);
     bool read(std::string_view key, int kind, Value& out) const;
-    void write(std::string_view key, const Value& value);
+    bool write(std::string_view key, const Value& value);
 
     std::string path_;
     Log& log_;

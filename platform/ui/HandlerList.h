@@ -22,6 +22,8 @@ public:
     bool remove(int id) {
         return std::erase_if(handlers_, [id](const auto& h) { return h.first == id; }) > 0;
     }
+    // Removes every handler code attached; what a scene file binds to the control stays.
+    void clear() { handlers_.clear(); }
     // Every handler attached when the call starts runs, even if one of them removes another.
     void call(Args... args) const {
         auto copy = handlers_;

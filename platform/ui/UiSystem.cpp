@@ -10,6 +10,7 @@
 #include "platform/ui/FocusGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenButton.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCanvas.h"
@@ -149,11 +150,30 @@ SceneObject* UiSystem::hit(Vec2 p) const {
     return nullptr;
 }
 
+ScreenCover* UiSystem::activeCover() const {
+    for (ScreenCover* c : covers_) {
+        if (c->covering()) return c;
+    }
+    return nullptr;
+}
+
 void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
     labels_.clear();
     layout(scene);
     for (auto& l : laid_) {
         if (auto* b = l.object->get<OnScreenButton>()) b->held_ = false;
+    }
+    if (ScreenCover* cover = activeCover()) {
+        cover->takeInput(frame, screen_);
+        // Whatever was held down when the cover came up lets go without a click.
+        for (Pointer& p : pointers_) {
+            if (Button* b = p.button.get()) b->pointerUp(false);
+        }
+        pointers_.clear();
+        InputFrame nothing;
+        nothing.pointer = frame.pointer;
+        frame = nothing;
+        return;
     }
     handleKeys(frame);
     // Pointers that vanished without ending (the source was replaced) let go without a click.
@@ -483,6 +503,7 @@ void UiSystem::draw(Scene& scene, Canvas& canvas) {
     drawFocus(canvas);
     for (auto& label : labels_)
         canvas.drawText(label.text, label.rect, label.style);
+    if (ScreenCover* cover = activeCover()) cover->draw(canvas);
 }
 
 TextStyle UiSystem::defaultLabelStyle() {

@@ -2,7 +2,8 @@
 // into presses, releases and clicks of the topmost control under them (and holds of on-screen
 // buttons' named inputs), and draws the canvases. The topmost menu panel shown (a FocusGroup) takes the
 // menu keys: it keeps one of its controls focused, drawn with a ring, and moves and presses it. It also
-// draws immediate labels: texts a component asks for during a frame, shown in that frame only.
+// draws immediate labels: texts a component asks for during a frame, shown in that frame only. A screen
+// cover that is up (an advertisement) takes all input instead and is drawn over everything.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ class FocusGroup;
 class Log;
 class UiCanvas;
 class Scene;
+class ScreenCover;
 class SceneObject;
 class Slider;
 
@@ -46,6 +48,10 @@ public:
     // The control with the keyboard focus as of the last input stage; null when no menu is shown.
     SceneObject* focused() const { return focused_.get(); }
 
+    // A cover must outlive the user interface or be removed first.
+    void addCover(ScreenCover& cover) { covers_.push_back(&cover); }
+    void removeCover(ScreenCover& cover) { std::erase(covers_, &cover); }
+
 private:
     struct Laid {
         SceneObject* object;
@@ -62,6 +68,7 @@ private:
         std::string text;
         TextStyle style;
     };
+    ScreenCover* activeCover() const;
     void handleKeys(InputFrame& frame);
     FocusGroup* topGroup() const;
     std::vector<const Laid*> focusables(const FocusGroup& group) const;
@@ -80,6 +87,7 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<Label> labels_;
     std::vector<std::string> unknownButtons_;
+    std::vector<ScreenCover*> covers_;
     Ref<SceneObject> focused_;
     Ref<FocusGroup> focusGroup_; // the group that `focused_` belongs to
     // The control each group had focused when another took over, so going back returns to it.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
@@ -124,6 +125,32 @@ TEST_F(Store, AnUnwritableLocationFallsBackToMemory) {
     EXPECT_EQ(s.getInt("a"), 1);
     EXPECT_TRUE(s.inMemory());
     EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(Store, ValuesStoredTogetherAreAllWrittenOrNoneIs) {
+    {
+        PreferencesStore s(file.string(), log);
+        s.setInt("totalScore", 900);
+        EXPECT_TRUE(s.setAll({{"level2", 1}, {"totalScore", 400}}));
+    }
+    PreferencesStore s(file.string(), log);
+    EXPECT_EQ(s.getInt("level2"), 1);
+    EXPECT_EQ(s.getInt("totalScore"), 400);
+
+    // Another program holds the file's write lock: nothing of the batch may land.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    lines.clear();
+    EXPECT_FALSE(s.setAll({{"level3", 1}, {"totalScore", 0}}));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(s.hasKey("level3"));
+    EXPECT_EQ(s.getInt("totalScore"), 400);
+    EXPECT_EQ(lines.size(), 1u);
+    // The store is usable again once the file is free.
+    EXPECT_TRUE(s.setAll({{"level3", 1}, {"totalScore", 0}}));
+    EXPECT_EQ(s.getInt("level3"), 1);
 }
 
 } // namespace

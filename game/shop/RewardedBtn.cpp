@@ -1,0 +1,55 @@
+#include "game/shop/RewardedBtn.h"
+
+#include "game/Prefs.h"
+#include "game/scoring/GameController.h"
+#include "game/scoring/IGameManager.h"
+#include "game/services/Ads.h"
+#include "game/shop/ShopItems.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace ragride {
+
+void RewardedBtn::describe(platform::Describe<RewardedBtn>& d) {
+    d.field("_txt_rewarded", &RewardedBtn::_txt_rewarded)
+        .field("_gController", &RewardedBtn::_gController)
+        .operation("ShowRewarded_video", &RewardedBtn::ShowRewarded_video)
+        .operation("RewardToWatch", &RewardedBtn::RewardToWatch)
+        .operation("ShowTxtRewarded", &RewardedBtn::ShowTxtRewarded);
+}
+
+void RewardedBtn::onSetUp() {
+    _gController = scene().findFirst<IGameManager>();
+    platform::Ref<RewardedBtn> self = this;
+    callbackReward = [self] {
+        if (self) self->RewardToWatch();
+    };
+}
+
+void RewardedBtn::onFrame(float) {
+    if (_gController && _gController->play) object().setActive(false);
+}
+
+void RewardedBtn::ShowRewarded_video() {
+    Ads::Instance(scene()).ShowRewardedVideo("", callbackReward);
+}
+
+void RewardedBtn::RewardToWatch() {
+    auto* bank = scene().findFirst<GameController>();
+    if (!bank) return;
+    int total = saturatingAdd(bank->totalScore, kReward);
+    // What the store refused is not shown either: the total on screen is the one kept.
+    if (!prefs(*this).setInt(keys::totalScore, total)) {
+        log().info("RewardedBtn: the new total could not be stored; the reward is not given");
+        return;
+    }
+    bank->totalScore = total;
+    refreshBadges(scene());
+    ShowTxtRewarded(true);
+}
+
+void RewardedBtn::ShowTxtRewarded(bool _on) {
+    if (_txt_rewarded) _txt_rewarded->setActive(_on);
+}
+
+} // namespace ragride

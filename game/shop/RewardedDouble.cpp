@@ -1,0 +1,48 @@
+#include "game/shop/RewardedDouble.h"
+
+#include "game/Prefs.h"
+#include "game/scoring/GameController.h"
+#include "game/services/Ads.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace ragride {
+
+void RewardedDouble::describe(platform::Describe<RewardedDouble>& d) {
+    d.field("txt_score", &RewardedDouble::txt_score)
+        .operation("ShowRewarded_video", &RewardedDouble::ShowRewarded_video)
+        .operation("RewardToWatch", &RewardedDouble::RewardToWatch);
+}
+
+void RewardedDouble::onSetUp() {
+    bank_ = scene().findFirst<GameController>();
+    platform::Ref<RewardedDouble> self = this;
+    callbackReward = [self] {
+        if (self) self->RewardToWatch();
+    };
+}
+
+void RewardedDouble::onFrame(float) {
+    if (txt_score && bank_)
+        txt_score->text = std::to_string(saturatingAdd(bank_->currentScore, bank_->currentScore));
+}
+
+void RewardedDouble::ShowRewarded_video() {
+    Ads::Instance(scene()).ShowRewardedVideo("", callbackReward);
+}
+
+void RewardedDouble::RewardToWatch() {
+    if (!bank_) return;
+    int doubled = saturatingAdd(bank_->currentScore, bank_->currentScore);
+    int total = saturatingAdd(bank_->totalScore, doubled);
+    // What the store refused is not shown either: the total on screen is the one kept.
+    if (!prefs(*this).setInt(keys::totalScore, total)) {
+        log().info("RewardedDouble: the new total could not be stored; the reward is not given");
+        return;
+    }
+    bank_->currentScore = doubled;
+    bank_->totalScore = total;
+    object().setActive(false);
+}
+
+} // namespace ragride
