@@ -46,8 +46,8 @@ void Ads::onCreate() {
 
 void Ads::onSetUp() {
     auto& store = prefs(*this);
-    bool answered = store.hasKey(keys::consentValue);
-    if (answered) consentValue = store.getInt(keys::consentValue) != 0;
+    bool answered = store.hasKey(keys::consentAnswer);
+    if (answered) consentValue = store.getInt(keys::consentAnswer) != 0;
     platform::AdsSdk* s = sdk();
     if (!s) {
         log().info("Ads: this run has no advertising SDK; rewarded videos are off");

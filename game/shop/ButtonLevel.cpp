@@ -128,7 +128,7 @@ void ButtonLevel::Buy() {
     int left = total - price;
     // The item and the total it was paid from are stored together or not at all.
     std::vector<platform::PreferencesStore::Entry> writes{{Name, 1}, {keys::totalScore, left}};
-    if (int icon = openIconFor(Name)) writes.push_back({keys::openIcon, icon});
+    if (int icon = openIconFor(Name)) writes.push_back({keys::highestFigureButton, icon});
     if (!prefs(*this).setAll(writes)) {
         log().info("ButtonLevel: " + Name + " could not be stored; nothing was bought");
         return;
