@@ -9,6 +9,7 @@
 #include "app/ComponentTypes.h"
 #include "app/Summary.h"
 #include "game/Prefs.h"
+#include "platform/runtime/AdsStage.h"
 #include "platform/runtime/PhysicsStage.h"
 #include "platform/store/DataFolder.h"
 
@@ -134,11 +135,6 @@ void GameSession::setUpWorld() {
             return std::string();
         });
     }
-    engine_.provide(ads_);
-    loop_.stages().deliverAnswers = [this, services = loop_.stages().deliverAnswers] {
-        services();
-        ads_.deliver(engine_.time().realFrameTime);
-    };
     loop_.stages().afterFrame = [this] { audio_->pump(engine_.time().realFrameTime); };
 }
 
@@ -147,7 +143,7 @@ bool GameSession::setUpPresentation(std::string& error) {
     runFiles_.adjust(settings, options_.headless);
     presentation_ = platform::Presentation::create(engine_, loop_, settings, error);
     if (!presentation_) return false;
-    presentation_->ui().addCover(ads_);
+    platform::attachAds(engine_, loop_, ads_, &presentation_->ui());
     renderer_ = presentation_->renderer();
     windowed_ = renderer_ && renderer_->windowed();
     if (renderer_) physicsView_.emplace(physics_).attach(*renderer_);

@@ -47,6 +47,7 @@ struct Road : ::testing::Test {
 
 TEST_F(Road, ByKeysFromTheLaunchScreenThroughSettingsAndChoosersToTheFinishAndTheNextLevel) {
     PreferencesStore& prefs = rig.prefs;
+    prefs.setInt("level2", 1); // bought in an earlier session: the next level is open
     ASSERT_TRUE(rig.start(0)) << rig.problemText();
     ASSERT_TRUE(reach(1, 10)) << "offline, the launch scene goes straight on to the menu";
     frames(30);

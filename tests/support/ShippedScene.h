@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/runtime/AdsStage.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/store/PreferencesStore.h"
 #include "tests/support/PhysicsSandbox.h"
 #include "tests/support/RunRig.h"
@@ -32,9 +34,13 @@ struct ShippedScene : PhysicsSandbox, SilentSound, ShippedFiles {
 };
 
 struct ShippedRun : RunRig, SilentSound, ShippedFiles {
+    // The advertising stand-in, as the game has it: its video covers the screen.
+    platform::AdsSdk ads;
+
     explicit ShippedRun(std::uint32_t seed) : RunRig(seed), ShippedFiles(&engine.log()) {
         attachSound(engine, loop);
         attachFiles(engine);
+        platform::attachAds(engine, loop, ads, &presentation->ui());
     }
     ~ShippedRun() { stop(); }
 };
