@@ -22,8 +22,8 @@ platform::AdsSdk* Ads::sdk() const {
 }
 
 Ads& Ads::Instance(platform::Scene& scene) {
-    if (Ads* known = instance.get(); known && !known->isDestroying() && known->inScene()) return *known;
-    if (Ads* found = scene.findFirst<Ads>()) {
+    if (Ads* known = instance.get(); known && !known->leaving_ && known->inScene()) return *known;
+    if (Ads* found = scene.findFirst<Ads>(); found && !found->leaving_) {
         instance = found;
         return *found;
     }
@@ -37,14 +37,16 @@ Ads& Ads::Instance(platform::Scene& scene) {
 void Ads::onCreate() {
     // The facade of the game is the first one made; one that a later scene brings goes again.
     if (scene().findAll<Ads>().size() >= 2) {
+        leaving_ = true;
         scene().destroy(object());
         return;
     }
     scene().keepOnLoad(object());
-    if (!instance || instance->isDestroying()) instance = this;
+    if (!instance || instance->leaving_) instance = this;
 }
 
 void Ads::onSetUp() {
+    if (leaving_) return;
     auto& store = prefs(*this);
     bool answered = store.hasKey(keys::consentAnswer);
     if (answered) consentValue = store.getInt(keys::consentAnswer) != 0;

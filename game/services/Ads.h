@@ -49,6 +49,8 @@ public:
 
 private:
     platform::AdsSdk* sdk() const;
+
+    bool leaving_ = false; // a second facade, gone at the end of its first frame
 };
 
 } // namespace ragride

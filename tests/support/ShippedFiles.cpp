@@ -15,9 +15,9 @@ platform::ComponentRegistry& registered(platform::ComponentRegistry& registry) {
 }
 } // namespace
 
-ShippedFiles::ShippedFiles(platform::Log* log)
-    : templates(registered(registry), assetsFolder() / "templates", "templates/", log),
-      files(registry, templates, assetsFolder()), texts(assetsFolder()) {}
+ShippedFiles::ShippedFiles(platform::Log* log, const std::filesystem::path& folder)
+    : templates(registered(registry), folder / "templates", "templates/", log),
+      files(registry, templates, folder), texts(folder) {}
 
 void ShippedFiles::attachFiles(platform::Engine& engine) {
     engine.provide(templates);

@@ -22,8 +22,9 @@ struct ShippedFiles {
     platform::TextAssets texts;  // the language file and other text assets
     platform::Problems problems; // whatever building a scene ran into
 
-    // Templates missing at run time are logged to `log`, when given.
-    explicit ShippedFiles(platform::Log* log = nullptr);
+    // Templates missing at run time are logged to `log`, when given. `folder` may be a changed copy of
+    // the assets.
+    explicit ShippedFiles(platform::Log* log = nullptr, const std::filesystem::path& folder = assetsFolder());
 
     // Provides the templates, the scene files and the text assets to `engine`, as the game does, and
     // has it build its scenes from the files.

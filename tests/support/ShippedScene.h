@@ -37,7 +37,8 @@ struct ShippedRun : RunRig, SilentSound, ShippedFiles {
     // The advertising stand-in, as the game has it: its video covers the screen.
     platform::AdsSdk ads;
 
-    explicit ShippedRun(std::uint32_t seed) : RunRig(seed), ShippedFiles(&engine.log()) {
+    explicit ShippedRun(std::uint32_t seed, const std::filesystem::path& folder = assetsFolder())
+        : RunRig(seed), ShippedFiles(&engine.log(), folder) {
         attachSound(engine, loop);
         attachFiles(engine);
         platform::attachAds(engine, loop, ads, &presentation->ui());

@@ -1,0 +1,222 @@
+// The shop as a player meets it, by menu keys and taps alone, headless, with the store in a file: a
+// first run banked and doubled by a video on the result table, a level bought with the total, a
+// vehicle unlocked by a video watched to its end, another video closed early for nothing, and all
+// of it still there when the game starts again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "game/Prefs.h"
+#include "game/scoring/GameController.h"
+#include "game/scoring/IGameManager.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/ShippedScene.h"
+#include "tests/support/TempAssets.h"
+
+using namespace platform;
+using testing_support::ShippedRun;
+using testing_support::TempAssets;
+namespace fs = std::filesystem;
+
+namespace {
+
+void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    auto at = s.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    s.replace(at, from.size(), to);
+    std::ofstream(file) << s;
+}
+
+struct ShopRoad : ::testing::Test {
+    // The shipped game with prices of its own, so that the road does not hang on how the content is
+    // tuned: the second level costs 50, everything else more than a run brings, and a second vehicle.
+    TempAssets assets;
+    fs::path storeFile = assets.path() / "prefs.db";
+    std::unique_ptr<ShippedRun> rig;
+    std::unique_ptr<PreferencesStore> store;
+
+    void SetUp() override {
+        fs::copy(ShippedRun::assetsFolder(), assets.path(), fs::copy_options::recursive);
+        replaceIn(assets.path() / "templates/ui/level-badge.json", R"("price": [0, 150, 400, 900])",
+                  R"("price": [0, 50, 900000, 900000])");
+        replaceIn(assets.path() / "templates/ui/vehicle-badge.json", R"("price": [0])",
+                  R"("price": [0, 900000])");
+        replaceIn(assets.path() / "scenes/game.json", R"("transport": ["vehicles/tractor"])",
+                  R"("transport": ["vehicles/tractor", "vehicles/tractor"])");
+    }
+    void TearDown() override { quit(); }
+
+    // Starts the game on the store file, as a launch of the executable does.
+    void launch() {
+        rig = std::make_unique<ShippedRun>(5, assets.path());
+        store = std::make_unique<PreferencesStore>(storeFile.string(), rig->engine.log());
+        rig->engine.provide(*store);
+        ASSERT_TRUE(rig->start(0)) << rig->problemText();
+    }
+    void quit() {
+        rig.reset();
+        store.reset();
+    }
+
+    int scene() { return rig->engine.scene().index(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            rig->frame();
+    }
+    void press(NavKey key, int settle = 6) {
+        rig->script().navigate(key);
+        frames(settle);
+    }
+    void tap(Vec2 at, int settle = 6) {
+        rig->script().click(at);
+        frames(settle);
+    }
+    std::string focused() {
+        SceneObject* f = rig->engine.get<UiSystem>().focused();
+        return f ? f->path() : "(none)";
+    }
+    // Moves the focus with `key` until it is on `path`, a few steps at most.
+    bool focusOn(const std::string& path, NavKey key) {
+        for (int i = 0; i < 8 && focused() != path; ++i)
+            press(key);
+        return focused() == path;
+    }
+    bool reach(int index, int limit = 600) {
+        for (int i = 0; i < limit && scene() != index; ++i)
+            rig->frame();
+        return scene() == index;
+    }
+    SceneObject* object(const std::string& path) { return rig->engine.scene().findByPath(path); }
+    std::string text(const std::string& path) {
+        SceneObject* o = object(path);
+        auto* t = o ? o->get<Text>() : nullptr;
+        return t ? t->text : "(no text)";
+    }
+    int total() { return store->getInt(ragride::keys::totalScore); }
+    // The video plays to the end and the player closes it.
+    void watchToTheEnd() {
+        ASSERT_TRUE(rig->ads.covering());
+        frames(60 * 6);
+        EXPECT_EQ(rig->ads.secondsLeft(), 0);
+        press(NavKey::Submit); // once earned, Enter closes it
+        EXPECT_FALSE(rig->ads.covering());
+    }
+};
+
+TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLastsARestart) {
+    launch();
+    frames(10);
+    press(NavKey::Submit);
+    ASSERT_TRUE(reach(1));
+    frames(30);
+    ASSERT_EQ(focused(), "Canvas/Main/Play");
+    EXPECT_FALSE(object("Canvas/Main/Level/LevelBadge/Dot")->activeSelf()) << "nothing to buy with 0";
+    press(NavKey::Submit);
+    ASSERT_TRUE(reach(2));
+
+    // Level 0 to the finish: the run is banked.
+    ragride::Autopilot autopilot(rig->script());
+    auto* manager = rig->engine.scene().findFirst<ragride::IGameManager>();
+    for (int f = 0; f < 60 * 200 && !manager->finish; ++f) {
+        autopilot.beforeFrame(rig->engine);
+        rig->frame();
+    }
+    ASSERT_TRUE(manager->finish);
+    rig->script().releaseAll();
+    int run = manager->curentScore;
+    ASSERT_GE(run, 17) << "enough for the second level once doubled";
+    EXPECT_EQ(total(), run);
+
+    // The result table: no next level until it is bought; a video doubles the run.
+    frames(30);
+    EXPECT_FALSE(object("Canvas/Result/Next")->activeSelf());
+    EXPECT_EQ(text("Canvas/Result/Double/Value"), std::to_string(2 * run));
+    ASSERT_TRUE(focusOn("Canvas/Result/Double", NavKey::Up));
+    press(NavKey::Submit);
+    watchToTheEnd();
+    frames(2);
+    EXPECT_EQ(total(), 3 * run) << "the doubled run on top of the banked one";
+    EXPECT_FALSE(object("Canvas/Result/Double")->activeSelf());
+    EXPECT_EQ(text("Canvas/Result/Menu/LevelBadge/Dot"), "1") << "the second level is now affordable";
+
+    ASSERT_TRUE(focusOn("Canvas/Result/Menu", NavKey::Right));
+    press(NavKey::Submit);
+    ASSERT_TRUE(reach(1));
+    frames(30);
+    EXPECT_EQ(text("Canvas/Score/Caption"), "Score: " + std::to_string(3 * run));
+    EXPECT_EQ(text("Canvas/Main/Level/LevelBadge/Dot"), "1");
+    EXPECT_FALSE(object("Canvas/Main/Vehicle/VehicleBadge/Dot")->activeSelf());
+
+    // The second level, bought with the total.
+    ASSERT_TRUE(focusOn("Canvas/Main/Level", NavKey::Down));
+    press(NavKey::Submit);
+    ASSERT_TRUE(focusOn("Canvas/Levels/Cards/Card[1]/Lock", NavKey::Right));
+    EXPECT_EQ(text("Canvas/Levels/Cards/Card[1]/Lock/Price"), "50");
+    press(NavKey::Submit);
+    EXPECT_EQ(text("Canvas/Shop/Panel/Box/Question"), "Buy?");
+    EXPECT_EQ(focused(), "Canvas/Shop/Panel/Box/OK");
+    press(NavKey::Submit);
+    int afterPurchase = 3 * run - 50;
+    EXPECT_EQ(total(), afterPurchase);
+    EXPECT_EQ(store->getInt("level2"), 1);
+    EXPECT_FALSE(object("Canvas/Shop/Panel")->activeSelf());
+    EXPECT_FALSE(object("Canvas/Levels/Cards/Card[1]/Lock")->activeSelf()) << "the lock is gone";
+    EXPECT_EQ(text("Canvas/Score/Caption"), "Score: " + std::to_string(afterPurchase));
+    rig->script().pressEscape();
+    frames(6);
+
+    // The second vehicle, unlocked by a video watched to its end; the total stays.
+    ASSERT_TRUE(focusOn("Canvas/Main/Vehicle", NavKey::Down));
+    press(NavKey::Submit);
+    ASSERT_TRUE(focusOn("Canvas/Vehicles/Cards/Card[1]/Lock", NavKey::Right));
+    press(NavKey::Submit);
+    EXPECT_EQ(text("Canvas/Shop/Panel/Box/Question"), "Watch video?");
+    press(NavKey::Submit);
+    watchToTheEnd();
+    frames(2);
+    EXPECT_EQ(store->getInt("vehicle2"), 1);
+    EXPECT_EQ(total(), afterPurchase);
+    EXPECT_FALSE(object("Canvas/Vehicles/Cards/Card[1]/Lock")->activeSelf());
+    rig->script().pressEscape();
+    frames(6);
+
+    // +500 for a video, closed after a moment: nothing.
+    frames(120); // the next video loads
+    tap({1092, 126});
+    ASSERT_TRUE(rig->ads.covering());
+    frames(60);
+    rig->script().pressEscape();
+    frames(60 * 6);
+    EXPECT_FALSE(rig->ads.covering());
+    EXPECT_EQ(total(), afterPurchase);
+    EXPECT_FALSE(object("Canvas/Reward/Notice")->activeSelf());
+
+    // The game starts again: what was bought stays bought.
+    quit();
+    launch();
+    frames(10);
+    press(NavKey::Submit);
+    ASSERT_TRUE(reach(1));
+    frames(30);
+    EXPECT_EQ(total(), afterPurchase);
+    EXPECT_EQ(text("Canvas/Score/Caption"), "Score: " + std::to_string(afterPurchase));
+    ASSERT_TRUE(focusOn("Canvas/Main/Level", NavKey::Down));
+    press(NavKey::Submit);
+    ASSERT_TRUE(focusOn("Canvas/Levels/Cards/Card[1]", NavKey::Right))
+        << "the bought level is chosen like any";
+    press(NavKey::Submit);
+    EXPECT_EQ(store->getInt(ragride::keys::chosenLevel), 1);
+    EXPECT_EQ(store->getInt("vehicle2"), 1);
+}
+
+} // namespace
