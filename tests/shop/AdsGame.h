@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/services/Ads.h"
-#include "game/services/AdsSettings.h"
+#include "game/services/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/AdsStage.h"
 #include "tests/support/GameFixture.h"
