@@ -15,9 +15,9 @@ namespace ragride {
 std::vector<const platform::TypeInfo*> servicesComponentTypes() {
     using platform::TypeInfo;
     return {
-        &TypeInfo::of<Ads>(),
-        &TypeInfo::of<GetCountry>(),       &TypeInfo::of<UrlButton>(),          &TypeInfo::of<LinkButton>(),
-        &TypeInfo::of<SocialSdkStarter>(), &TypeInfo::of<AttributionStarter>(), &TypeInfo::of<Analytics>(),
+        &TypeInfo::of<Ads>(),        &TypeInfo::of<GetCountry>(),       &TypeInfo::of<UrlButton>(),
+        &TypeInfo::of<LinkButton>(), &TypeInfo::of<SocialSdkStarter>(), &TypeInfo::of<AttributionStarter>(),
+        &TypeInfo::of<Analytics>(),
     };
 }
 

@@ -39,7 +39,7 @@ void replaceIn(const fs::path& file, const std::string& from, const std::string&
 
 struct ShopRoad : ::testing::Test {
     // The shipped game with prices of its own, so that the road does not hang on how the content is
-    // tuned: the second level costs 50, everything else more than a run brings, and a second vehicle.
+    // tuned: the second level costs 50, everything else more than a run brings.
     TempAssets assets;
     fs::path storeFile = assets.path() / "prefs.db";
     std::unique_ptr<ShippedRun> rig;
@@ -47,12 +47,10 @@ struct ShopRoad : ::testing::Test {
 
     void SetUp() override {
         fs::copy(ShippedRun::assetsFolder(), assets.path(), fs::copy_options::recursive);
-        replaceIn(assets.path() / "templates/ui/level-badge.json", R"("price": [0, 150, 400, 900])",
-                  R"("price": [0, 50, 900000, 900000])");
-        replaceIn(assets.path() / "templates/ui/vehicle-badge.json", R"("price": [0])",
-                  R"("price": [0, 900000])");
-        replaceIn(assets.path() / "scenes/game.json", R"("transport": ["vehicles/tractor"])",
-                  R"("transport": ["vehicles/tractor", "vehicles/tractor"])");
+        replaceIn(assets.path() / "templates/ui/level-badge.json", R"("price": [0, 150, 350, 700, 1200])",
+                  R"("price": [0, 50, 900000, 900000, 900000])");
+        replaceIn(assets.path() / "templates/ui/vehicle-badge.json", R"("price": [0, 1200, 500])",
+                  R"("price": [0, 900000, 900000])");
     }
     void TearDown() override { quit(); }
 
