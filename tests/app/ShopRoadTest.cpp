@@ -113,9 +113,7 @@ struct ShopRoad : ::testing::Test {
 
 TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLastsARestart) {
     launch();
-    frames(10);
-    press(NavKey::Submit);
-    ASSERT_TRUE(reach(1));
+    ASSERT_TRUE(reach(1, 10));
     frames(30);
     ASSERT_EQ(focused(), "Canvas/Main/Play");
     EXPECT_FALSE(object("Canvas/Main/Level/LevelBadge/Dot")->activeSelf()) << "nothing to buy with 0";
@@ -202,9 +200,7 @@ TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLa
     // The game starts again: what was bought stays bought.
     quit();
     launch();
-    frames(10);
-    press(NavKey::Submit);
-    ASSERT_TRUE(reach(1));
+    ASSERT_TRUE(reach(1, 10));
     frames(30);
     EXPECT_EQ(total(), afterPurchase);
     EXPECT_EQ(text("Canvas/Score/Caption"), "Score: " + std::to_string(afterPurchase));
