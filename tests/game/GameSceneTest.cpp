@@ -1,5 +1,5 @@
-// The game scene as it ships, with the test level (level 1): the figures hold their states, and bodies
-// thrown into them score.
+// The test level (levels/test, kept out of the player's list) among the game's holders: the figures
+// hold their states, and bodies thrown into them score.
 #include <gtest/gtest.h>
 
 #include "game/ragdoll/Body.h"
@@ -20,8 +20,10 @@ struct GameScene : ::testing::Test {
     IGameManager* manager = nullptr;
 
     void SetUp() override {
-        game.prefs.setInt("curLevel", 1); // the test level, after the first level
-        ASSERT_TRUE(game.engine.loadSceneNow(2)) << game.problemText();
+        game.addGameHolders();
+        const SceneObject* level = game.templates.find("levels/test");
+        ASSERT_NE(level, nullptr);
+        game.scene().instantiate(*level, {0, 0, 0});
         game.steps(1);
         manager = game.scene().findFirst<IGameManager>();
         ASSERT_NE(manager, nullptr);
