@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/ui/NewParallax.h"
+#include "game/ui/Paralax.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/TemplateLibrary.h"
@@ -16,17 +18,39 @@ using platform::Vec2;
 void ChooserPreview::describe(platform::Describe<ChooserPreview>& d) {
     d.field("templateName", &ChooserPreview::templateName)
         .field("margin", &ChooserPreview::margin)
-        .field("groundColor", &ChooserPreview::groundColor)
-        .field("grassColor", &ChooserPreview::grassColor);
+        .field("stretch", &ChooserPreview::stretch);
 }
 
 namespace {
 
 void visit(const platform::SceneObject& o, const std::function<void(const platform::SceneObject&)>& f) {
     if (!o.activeSelf()) return; // the rider's other poses, hidden parts
+    // Parallax layers are placed from the camera, not on the level's ground.
+    if (o.get<NewParallax>() || o.get<Paralax>()) return;
     f(o);
     for (auto& child : o.children())
         visit(*child, f);
+}
+
+// The part of a polygon between two upright lines (the other side of each is cut off).
+std::vector<Vec2> clipAcross(const std::vector<Vec2>& polygon, float from, float to) {
+    std::vector<Vec2> out = polygon;
+    auto cut = [&](float x, bool keepRight) {
+        std::vector<Vec2> in;
+        in.swap(out);
+        auto inside = [&](Vec2 p) { return keepRight ? p.x >= x : p.x <= x; };
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            Vec2 a = in[i], b = in[(i + 1) % in.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) {
+                float t = (x - a.x) / (b.x - a.x);
+                out.push_back({x, a.y + (b.y - a.y) * t});
+            }
+        }
+    };
+    cut(from, true);
+    if (!out.empty()) cut(to, false);
+    return out;
 }
 
 } // namespace
@@ -54,25 +78,54 @@ void ChooserPreview::gather() const {
         for (auto* sprite : o.getAll<platform::Sprite>()) {
             if (!sprite->enabled() || sprite->color.a <= 0) continue;
             Shape s;
+            float left = inf, right = -inf;
             for (Vec2 p : sprite->outline(24)) {
                 s.points.push_back(toRoot(o, p));
                 grow(s.points.back());
+                left = std::min(left, s.points.back().x);
+                right = std::max(right, s.points.back().x);
             }
             s.color = sprite->color;
             s.order = sprite->sortingOrder;
+            s.middle = (left + right) / 2;
             shapes_.push_back(std::move(s));
         }
         if (auto* curve = o.get<platform::GroundCurve>(); curve && curve->points.size() >= 2) {
-            std::vector<Vec2> line;
+            Ground g{{}, curve->bodyColor, curve->grassColor};
             for (Vec2 p : curve->points) {
-                line.push_back(toRoot(o, p));
-                grow(line.back());
+                g.line.push_back(toRoot(o, p));
+                grow(g.line.back());
             }
-            grounds_.push_back(std::move(line));
+            grounds_.push_back(std::move(g));
         }
     });
     std::stable_sort(shapes_.begin(), shapes_.end(),
                      [](const Shape& a, const Shape& b) { return a.order < b.order; });
+}
+
+std::pair<float, float> ChooserPreview::busiestStretch() const {
+    float width = std::min(stretch, max_.x - min_.x);
+    std::vector<float> middles;
+    for (auto& s : shapes_)
+        middles.push_back(s.middle);
+    std::sort(middles.begin(), middles.end());
+    std::size_t best = 0, bestCount = 0;
+    for (std::size_t first = 0, last = 0; first < middles.size(); ++first) {
+        last = std::max(last, first);
+        while (last < middles.size() && middles[last] <= middles[first] + width)
+            ++last;
+        if (last - first > bestCount) {
+            best = first;
+            bestCount = last - first;
+        }
+    }
+    float from = min_.x;
+    if (bestCount > 0) {
+        // The crowd in the middle of the picture.
+        float centre = (middles[best] + middles[best + bestCount - 1]) / 2;
+        from = std::clamp(centre - width / 2, min_.x, max_.x - width);
+    }
+    return {from, from + width};
 }
 
 void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pixelScale) const {
@@ -81,28 +134,62 @@ void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pi
     float m = margin * pixelScale;
     platform::Rect inner{r.x + m, r.y + m, r.w - 2 * m, r.h - 2 * m};
     if (inner.w <= 0 || inner.h <= 0) return;
-    Vec2 size{max_.x - min_.x, std::max(max_.y - min_.y, 1e-3f)};
+
+    bool level = !grounds_.empty();
+    auto [from, to] = level ? busiestStretch() : std::pair{min_.x, max_.x};
+    std::vector<Ground> grounds;
+    std::vector<Shape> shapes;
+    float low = std::numeric_limits<float>::max(), high = -low;
+    auto keep = [&](const std::vector<Vec2>& points) {
+        for (Vec2 p : points) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+    };
+    for (auto& g : grounds_) {
+        // The ground line within the stretch: each piece down to far below, cut at its ends.
+        Ground cut{{}, g.body, g.grass};
+        for (std::size_t i = 0; i + 1 < g.line.size(); ++i) {
+            Vec2 a = g.line[i], b = g.line[i + 1];
+            if (b.x < from || a.x > to || b.x <= a.x) continue;
+            auto at = [&](float x) { return Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+            if (a.x < from) a = at(from);
+            if (b.x > to) b = at(to);
+            if (cut.line.empty() || cut.line.back().x < a.x) cut.line.push_back(a);
+            cut.line.push_back(b);
+        }
+        keep(cut.line);
+        if (cut.line.size() >= 2) grounds.push_back(std::move(cut));
+    }
+    for (auto& s : shapes_) {
+        Shape cut = s;
+        cut.points = clipAcross(s.points, from, to);
+        if (cut.points.size() < 3) continue;
+        keep(cut.points);
+        shapes.push_back(std::move(cut));
+    }
+    if (high < low) return;
+
+    Vec2 size{to - from, std::max(high - low, 1e-3f)};
     float scale = std::min(inner.w / size.x, inner.h / size.y);
     // Centred across; a level stands on the bottom of the picture, a vehicle in its middle.
     float left = inner.x + (inner.w - size.x * scale) / 2;
-    float bottom = grounds_.empty() ? inner.y + (inner.h + size.y * scale) / 2 : inner.y + inner.h;
-    auto screen = [&](Vec2 p) {
-        return Vec2{left + (p.x - min_.x) * scale, bottom - (p.y - min_.y) * scale};
-    };
+    float bottom = level ? inner.y + inner.h : inner.y + (inner.h + size.y * scale) / 2;
+    auto screen = [&](Vec2 p) { return Vec2{left + (p.x - from) * scale, bottom - (p.y - low) * scale}; };
 
-    for (auto& line : grounds_) {
+    float base = r.y + r.h - m / 2;
+    for (auto& g : grounds) {
         // Each stretch of the curve down to the picture's bottom: convex pieces, so any curve fills.
-        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-            Vec2 a = screen(line[i]), b = screen(line[i + 1]);
-            float base = r.y + r.h - m / 2;
-            canvas.fillPolygon({a, b, {b.x, base}, {a.x, base}}, groundColor);
+        for (std::size_t i = 0; i + 1 < g.line.size(); ++i) {
+            Vec2 a = screen(g.line[i]), b = screen(g.line[i + 1]);
+            canvas.fillPolygon({a, b, {b.x, base}, {a.x, base}}, g.body);
         }
         std::vector<Vec2> top;
-        for (Vec2 p : line)
+        for (Vec2 p : g.line)
             top.push_back(screen(p));
-        canvas.strokePolyline(top, std::max(2.0f, 3 * pixelScale), grassColor);
+        canvas.strokePolyline(top, std::max(2.0f, 3 * pixelScale), g.grass);
     }
-    for (auto& s : shapes_) {
+    for (auto& s : shapes) {
         std::vector<Vec2> pts;
         for (Vec2 p : s.points)
             pts.push_back(screen(p));

@@ -1,5 +1,8 @@
-// A picture of a level or a vehicle drawn from its template: the ground curves as a filled
-// silhouette and every shown sprite in its own colour and shape, fitted into the element.
+// A picture of a level or a vehicle drawn from its template: the ground curves as filled silhouettes
+// in their own colours and every shown sprite in its own colour and shape. A vehicle is fitted into
+// the element whole; of a level, which is far wider than tall, the picture shows the stretch with
+// the most things in it. A background that travels with the camera is left out: it has no place on
+// the level's own ground.
 #pragma once
 
 #include <string>
@@ -17,8 +20,7 @@ public:
 
     std::string templateName; // "levels/level0", "vehicles/tractor"
     float margin = 10;        // reference units left free around the picture
-    platform::Color groundColor = platform::Color::rgb(0x7A5230);
-    platform::Color grassColor = platform::Color::rgb(0x5DBB3A);
+    float stretch = 80;       // world units of a level shown at most
 
     void drawUi(platform::Canvas& canvas, platform::Rect screen, float pixelScale) const override;
 
@@ -27,13 +29,20 @@ private:
         std::vector<platform::Vec2> points; // in the template root's space, y up
         platform::Color color;
         int order = 0;
+        float middle = 0; // across
+    };
+    struct Ground {
+        std::vector<platform::Vec2> line;
+        platform::Color body, grass;
     };
     void gather() const;
+    // The stretch of a level across [from, to] that holds the most shapes.
+    std::pair<float, float> busiestStretch() const;
 
     // Taken from the template on the first draw.
     mutable std::string gathered_;
     mutable std::vector<Shape> shapes_;
-    mutable std::vector<std::vector<platform::Vec2>> grounds_;
+    mutable std::vector<Ground> grounds_;
     mutable platform::Vec2 min_, max_;
 };
 
