@@ -47,8 +47,9 @@ struct ShopRoad : ::testing::Test {
 
     void SetUp() override {
         fs::copy(ShippedRun::assetsFolder(), assets.path(), fs::copy_options::recursive);
-        replaceIn(assets.path() / "templates/ui/level-badge.json", R"("price": [0, 150, 350, 700, 1200])",
-                  R"("price": [0, 50, 900000, 900000, 900000])");
+        replaceIn(assets.path() / "templates/ui/level-badge.json",
+                  R"("price": [0, 150, 300, 500, 750, 1100, 2500, 4000, 8000, 12000])",
+                  R"("price": [0, 50, 900000, 900000, 900000, 900000, 900000, 900000, 900000, 900000])");
         replaceIn(assets.path() / "templates/ui/vehicle-badge.json", R"("price": [0, 1200, 500])",
                   R"("price": [0, 900000, 900000])");
     }
