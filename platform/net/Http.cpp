@@ -28,6 +28,8 @@ namespace {
 
 using CallPtr = std::shared_ptr<detail::HttpCall>;
 
+constexpr int kIdleWaitMs = 60 * 60 * 1000;
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -204,9 +206,9 @@ struct Http::Worker {
             for (std::size_t i = running.size(); i-- > 0;) {
                 if (running[i]->call->abandoned) end(running, running[i].get(), HttpAnswer{});
             }
-            // Woken early by a new request or the end; the timeout bounds how late an abandoned
-            // transfer is noticed.
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            // Woken early by a new request or the end. While transfers run, the timeout bounds how
+            // late an abandoned one is noticed; with none, the thread sleeps until it is woken.
+            curl_multi_poll(multi, nullptr, 0, running.empty() ? kIdleWaitMs : 100, nullptr);
         }
         for (auto& t : running) {
             curl_multi_remove_handle(multi, t->easy);
