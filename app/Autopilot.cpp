@@ -11,8 +11,10 @@ namespace ragride {
 namespace {
 constexpr double kUpsideDownSeconds = 1.5;
 constexpr double kBrokenSeconds = 0.8; // let the crash play out before a fresh vehicle comes
+// A vehicle that has got no further than this in that time is stuck (spinning on a heap of figures,
+// rocking against a wall).
 constexpr double kStuckSeconds = 4;
-constexpr float kStuckSpeed = 0.4f;
+constexpr float kProgress = 1.5f;
 constexpr double kSettleSeconds = 1.5;
 
 // How far the body is turned from upright, 0 to 180 degrees.
@@ -42,12 +44,16 @@ void Autopilot::beforeFrame(platform::Engine& engine) {
     double now = engine.time().time;
     if (now < quietUntil_) return;
 
-    auto* chassis = car->get<Chassis>();
+    const platform::SceneObject& vehicle = car->object().parent() ? *car->object().parent() : car->object();
     track(tilt(car->_body->rotation()) > 110, now, upsideDownSince_);
     // A broken vehicle is replaced once it has stopped sliding, so the fresh one starts further on.
     float speed = car->_body->velocity().length();
-    track(chassis && chassis->_detach && speed < 1.0f, now, brokenSince_);
-    track(std::fabs(car->_body->velocity().x) < kStuckSpeed, now, stuckSince_);
+    track(Chassis::brokenUp(vehicle) && speed < 1.0f, now, brokenSince_);
+    float x = car->_body->position().x;
+    if (stuckSince_ < 0 || x > furthest_ + kProgress) {
+        furthest_ = std::max(furthest_, x);
+        stuckSince_ = now;
+    }
     auto over = [&](double since, double seconds) { return since >= 0 && now - since >= seconds; };
     bool needsTurn = over(upsideDownSince_, kUpsideDownSeconds) || over(brokenSince_, kBrokenSeconds) ||
                      over(stuckSince_, kStuckSeconds);
@@ -55,6 +61,7 @@ void Autopilot::beforeFrame(platform::Engine& engine) {
         script_.tap("Turn");
         quietUntil_ = now + kSettleSeconds;
         upsideDownSince_ = brokenSince_ = stuckSince_ = -1;
+        furthest_ = x;
     }
 }
 

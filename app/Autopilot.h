@@ -19,7 +19,8 @@ private:
     bool started_ = false;
     double upsideDownSince_ = -1;
     double brokenSince_ = -1;
-    double stuckSince_ = -1;
+    double stuckSince_ = -1; // when the vehicle last got further than ever before, by a margin
+    float furthest_ = 0;
     double quietUntil_ = 0; // after a turn, give the new vehicle time to land
 };
 

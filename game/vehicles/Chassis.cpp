@@ -42,6 +42,13 @@ float Chassis::impactStrength(const platform::Collision& collision, const platfo
     return std::abs(n.x * v.x + n.y * v.y) * body.getMass();
 }
 
+bool Chassis::brokenUp(const platform::SceneObject& root) {
+    for (Chassis* part : root.componentsInChildren<Chassis>()) {
+        if (part->_detach) return true;
+    }
+    return false;
+}
+
 void Chassis::onCollisionBegin(const platform::Collision& collision) {
     if (!collision.otherObject || collision.otherObject->tag == kConcreteTag) return;
     if (!_body) return;

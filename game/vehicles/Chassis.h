@@ -26,6 +26,8 @@ public:
 
     // Impact strength of a contact: the part's speed along the contact normal times its mass.
     static float impactStrength(const platform::Collision& collision, const platform::RigidBody& body);
+    // The vehicle under `root` has broken up: one of its parts has come off (they all do at once).
+    static bool brokenUp(const platform::SceneObject& root);
 };
 
 } // namespace ragride

@@ -4,12 +4,10 @@
 namespace ragride {
 
 void ChassisConnect::onCollisionBegin(const platform::Collision& collision) {
-    ++solidContacts_;
     if (collision.otherObject && collision.otherObject->layer == kGroundLayer) _onGround = true;
 }
 
 void ChassisConnect::onCollisionEnd(const platform::Collision& collision) {
-    if (solidContacts_ > 0) --solidContacts_;
     if (collision.otherObject && collision.otherObject->layer == kGroundLayer) _onGround = false;
 }
 

@@ -1,5 +1,4 @@
-// A ground sensor on a wheel: true while the wheel touches the ground layer. It also knows whether the
-// wheel touches anything solid at all (a post, a figure, a loose part), which is enough to turn over.
+// A ground sensor on a wheel: true while the wheel touches the ground layer.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -15,13 +14,8 @@ public:
 
     bool _onGround = false; // this sensor touches the ground layer
 
-    bool touchesSomething() const { return solidContacts_ > 0; }
-
     void onCollisionBegin(const platform::Collision& collision) override;
     void onCollisionEnd(const platform::Collision& collision) override;
-
-private:
-    int solidContacts_ = 0;
 };
 
 } // namespace ragride

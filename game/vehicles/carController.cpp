@@ -7,6 +7,7 @@
 #include "game/Prefs.h"
 #include "game/camera/Camera2DFollow.h"
 #include "game/levels/TransportManager.h"
+#include "game/ragdoll/Enemy.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
 #include "game/vehicles/ChassisConnect.h"
@@ -101,9 +102,12 @@ void carController::onFrame(float frameTime) {
 bool carController::canTurn() const {
     if (!isFly) return true;
     if (!_body || _body->velocity().length() >= kRestingSpeed) return false;
-    if (solidContacts_ > 0) return true;
-    for (auto& sensor : _chassis) {
-        if (sensor && sensor->touchesSomething()) return true;
+    // Any part of the vehicle will do (the body, a panel, a wheel, loose or not, the rider while still
+    // held on), but not a rider thrown off: it lies on the ground wherever the vehicle is.
+    const platform::SceneObject& root = object().parent() ? *object().parent() : object();
+    for (platform::RigidBody* part : root.componentsInChildren<platform::RigidBody>()) {
+        if (Enemy* rider = part->object().componentInParents<Enemy>(); rider && !rider->hang) continue;
+        if (!part->touching().empty()) return true;
     }
     return false;
 }
@@ -208,12 +212,10 @@ void carController::onFixedStep(float) {
 }
 
 void carController::onCollisionBegin(const platform::Collision& collision) {
-    ++solidContacts_;
     if (onGroundLayer(collision.otherObject)) _onGround = true;
 }
 
 void carController::onCollisionEnd(const platform::Collision& collision) {
-    if (solidContacts_ > 0) --solidContacts_;
     if (onGroundLayer(collision.otherObject)) _onGround = false;
 }
 

@@ -48,9 +48,9 @@ public:
 
     // The banking step of the finish area.
     void Finish();
-    // The turn button works now: the vehicle is not airborne, or it rests on something solid that is
-    // not the ground (a post, its own loose parts, a heap of figures), where it would otherwise lie
-    // for ever.
+    // The turn button works now: the vehicle is not airborne, or it lies still on something solid that
+    // is not the ground's wheels-and-body contact (a post, its roof, its own loose parts, a heap of
+    // figures), where it would otherwise lie for ever.
     bool canTurn() const;
 
     void onSetUp() override;
@@ -72,7 +72,6 @@ private:
     void holdBeforeStart();
 
     NitroStrips strips_;
-    int solidContacts_ = 0; // the body's touches with anything solid, the ground included
 };
 
 } // namespace ragride

@@ -1,5 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -326,6 +327,23 @@ Vec2 RigidBody::localPoint(Vec2 world) const {
 
 bool RigidBody::isSimulated() const {
     return state_ && state_->body->IsEnabled();
+}
+
+std::vector<Collider*> RigidBody::touching() const {
+    std::vector<Collider*> out;
+    if (!state_) return out;
+    for (b2ContactEdge* edge = state_->body->GetContactList(); edge; edge = edge->next) {
+        b2Contact* contact = edge->contact;
+        if (!contact->IsTouching() || !contact->IsEnabled()) continue;
+        b2Fixture* mine = contact->GetFixtureA();
+        b2Fixture* other = contact->GetFixtureB();
+        if (mine->GetBody() != state_->body) std::swap(mine, other);
+        if (mine->IsSensor() || other->IsSensor()) continue;
+        auto* s = physics_internal::WorldCore::stateOf(other);
+        if (!s || !s->owner) continue;
+        if (std::find(out.begin(), out.end(), s->owner) == out.end()) out.push_back(s->owner);
+    }
+    return out;
 }
 
 } // namespace platform

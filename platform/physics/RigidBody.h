@@ -13,7 +13,11 @@
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsTypes.h"
 
+#include <vector>
+
 namespace platform {
+
+class Collider;
 
 namespace physics_internal {
 struct BodyState;
@@ -109,6 +113,9 @@ public:
 
     // True while the body takes part in the simulation (it exists in a world, enabled and active).
     bool isSimulated() const;
+    // The solid colliders of other bodies that this body's solid colliders touch after the last step,
+    // each once (triggers and contacts switched off by collision ignoring are left out).
+    std::vector<Collider*> touching() const;
 
     void onEnable() override;
     void onDisable() override;

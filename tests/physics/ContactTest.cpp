@@ -226,3 +226,29 @@ TEST_F(Contacts, AFrozenKinematicFigureIsHitByAMovingBody) {
 }
 
 } // namespace
+
+namespace {
+
+// What a body touches now, asked at any time rather than followed through events: solid colliders of
+// other bodies only, each once however many pieces touch, without triggers or ignored pairs.
+TEST_F(Contacts, ABodyListsTheSolidCollidersItTouchesNow) {
+    SceneObject& ground = bumpyGround();
+    SceneObject& plank = game.box({0, 2}, {6, 0.5f});
+    auto& body = *plank.get<RigidBody>();
+    EXPECT_TRUE(body.touching().empty()) << "in the air";
+
+    SceneObject& zone = game.box({0, 0.5f}, {4, 2}, BodyType::Static, "Zone");
+    zone.get<BoxCollider>()->setTrigger(true);
+    SceneObject& post = game.box({2.5f, 0.2f}, {0.5f, 0.4f}, BodyType::Static, "Post");
+    game.steps(100);
+    auto touched = body.touching();
+    EXPECT_EQ(touched.size(), 2u) << "the ground's many edges count once, the trigger not at all";
+    EXPECT_NE(std::find(touched.begin(), touched.end(), ground.get<PolygonCollider>()), touched.end());
+    EXPECT_NE(std::find(touched.begin(), touched.end(), post.get<BoxCollider>()), touched.end());
+
+    game.world.ignoreCollision(*plank.get<BoxCollider>(), *post.get<BoxCollider>());
+    game.steps(1);
+    EXPECT_EQ(body.touching(), std::vector<Collider*>{ground.get<PolygonCollider>()});
+}
+
+} // namespace
