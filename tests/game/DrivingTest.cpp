@@ -1,0 +1,207 @@
+// Every vehicle the game scene lists, driven as a player drives it, on flat ground and on level 0's
+// ground (its slopes and its gap, without its figures): gas from a standstill never tips it over
+// backwards, it climbs to the end of the level whole, only a hard hit breaks it up, and the turn
+// button puts it back on its wheels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "game/levels/TransportManager.h"
+#include "game/ragdoll/Enemy.h"
+#include "game/vehicles/Chassis.h"
+#include "game/vehicles/ChassisConnect.h"
+#include "game/vehicles/carController.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/terrain/GroundCurve.h"
+#include "tests/support/ShippedScene.h"
+
+using namespace platform;
+using namespace ragride;
+using namespace testing_support;
+
+namespace {
+
+// The vehicle templates of the game scene's TransportManager, in its order.
+std::vector<std::string> shippedVehicles() {
+    std::ifstream in(ShippedFiles::assetsFolder() / "scenes/game.json");
+    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> names;
+    if (scene.is_discarded()) return names;
+    for (auto& object : scene["objects"]) {
+        for (auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.contains("TransportManager"))
+                names = component["TransportManager"]["transport"].get<std::vector<std::string>>();
+        }
+    }
+    return names;
+}
+
+// Degrees from upright, signed: positive with the nose up.
+float pitch(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a > 180) a -= 360;
+    if (a < -180) a += 360;
+    return a;
+}
+
+// The shipped game's holders, buttons from a script, some ground, and one vehicle template spawned
+// at the origin the way the game scene spawns it. Frames run at the game's own 60 a second.
+struct Drive : ShippedScene {
+    Input input;
+    ScriptedInput script;
+    TransportManager* transport = nullptr;
+
+    Drive() {
+        engine.provide(input);
+        loop.stages().readInput = [this] { input.commit(script.next()); };
+        addGameHolders();
+    }
+
+    void flatGround() { ground(0, 1000); }
+    // A level's ground curves, without anything the level places on them.
+    void groundOf(const char* level) {
+        SceneObject* placed = templates.instantiate(level, scene());
+        ASSERT_NE(placed, nullptr) << level;
+        for (auto& child : placed->children()) {
+            if (!child->get<GroundCurve>()) scene().destroy(*child);
+        }
+        frames(1);
+    }
+    void spawn(const std::string& vehicle) {
+        std::string why;
+        auto holder = std::make_unique<SceneObject>("Transport");
+        auto& spawner = holder->add<TransportManager>();
+        spawner.transport = {templates.forLink(vehicle, why)};
+        ASSERT_TRUE(spawner.transport[0]) << vehicle << ": " << why;
+        transport = &spawner;
+        scene().adopt(std::move(holder));
+        frames(1);
+    }
+    void frames(int n) { TestGame::frames(n, 1.0f / 60); }
+    // Game time: a crash's slow motion stretches it.
+    void seconds(float s) {
+        double until = time().time + s;
+        for (int f = 0; f < 20 * 60 && time().time < until; ++f)
+            frames(1);
+    }
+
+    SceneObject& vehicle() { return *transport->curCar; }
+    carController& car() { return *vehicle().componentInChildren<carController>(); }
+    RigidBody& body() { return *car()._body; }
+    bool broken() { return Chassis::brokenUp(vehicle()); }
+    bool wheelsDown() {
+        auto& sensors = car()._chassis;
+        return sensors.size() >= 2 && sensors[0]->_onGround && sensors[1]->_onGround;
+    }
+};
+
+struct Vehicle : ::testing::TestWithParam<std::string> {};
+
+TEST_P(Vehicle, GasHeldFromAStandstillNeverTipsItOverBackwards) {
+    for (bool flat : {true, false}) {
+        Drive d;
+        if (flat) {
+            d.flatGround();
+        } else {
+            d.groundOf("levels/level0");
+        }
+        d.spawn(GetParam());
+        // The player's thumb is on the gas from the first frame, while the vehicle still settles.
+        d.script.hold("Jump");
+        float worst = 0;
+        for (int f = 0; f < 5 * 60; ++f) {
+            d.frames(1);
+            worst = std::max(worst, pitch(d.body().rotation()));
+        }
+        const char* where = flat ? "on flat ground" : "on level 0";
+        EXPECT_LT(worst, 30) << where << ": the nose rose this far";
+        EXPECT_GT(d.body().position().x, 20) << where << ": and it got going";
+        EXPECT_FALSE(d.broken()) << where;
+    }
+}
+
+TEST_P(Vehicle, ClimbsLevelZeroToItsEndWholeAndUpright) {
+    Drive d;
+    d.groundOf("levels/level0");
+    d.spawn(GetParam());
+    d.script.hold("Jump");
+    float worst = 0;
+    for (int f = 0; f < 80 * 60 && d.body().position().x < 320; ++f) {
+        d.frames(1);
+        worst = std::max(worst, std::abs(pitch(d.body().rotation())));
+        ASSERT_FALSE(d.broken()) << "at x = " << d.body().position().x;
+    }
+    EXPECT_GE(d.body().position().x, 320) << "the end of the level's ground, past its gap";
+    EXPECT_LT(worst, 60) << "the most it leaned over the slopes, the jump and the landing";
+}
+
+// A small bump or a figure lying in the way is driven over at full speed; a figure standing in the
+// way is a crash.
+TEST_P(Vehicle, BreaksUpOnlyOnAHardHit) {
+    struct Case {
+        const char* obstacle;
+        bool breaks;
+    } cases[] = {{"a lying figure", false}, {"a small bump", false}, {"a standing figure", true}};
+    constexpr float at = 70; // far enough for the vehicle to reach its top speed
+    for (auto c : cases) {
+        Drive d;
+        d.flatGround();
+        std::string what = c.obstacle;
+        if (what == "a small bump") {
+            d.box({at, 0.15f}, {1, 0.3f}, BodyType::Static, "Bump");
+        } else {
+            bool lying = what == "a lying figure";
+            SceneObject* figure = d.templates.instantiate("figures/enemy", d.scene(),
+                                                          {at, lying ? 0.45f : 0, 0}, lying ? -90.0f : 0.0f);
+            ASSERT_NE(figure, nullptr);
+            if (lying) {
+                d.frames(1);
+                figure->get<Enemy>()->WakeUpEnemy(false);
+                figure->get<Enemy>()->sleep = true;
+            }
+        }
+        d.seconds(2);
+        d.spawn(GetParam());
+        d.script.hold("Jump");
+        float speed = 0;
+        for (int f = 0; f < 12 * 60 && d.body().position().x < at + 20; ++f) {
+            d.frames(1);
+            if (d.body().position().x < at - 12) speed = d.body().velocity().x;
+        }
+        EXPECT_GT(d.body().position().x, at) << what << ": it got there";
+        EXPECT_EQ(d.broken(), c.breaks) << what << " at " << speed << " m/s";
+    }
+}
+
+TEST_P(Vehicle, TheTurnButtonPutsItBackOnItsWheels) {
+    Drive d;
+    d.flatGround();
+    d.spawn(GetParam());
+    d.script.tap("Jump"); // the run has started
+    d.frames(2);
+    d.vehicle().setRotation(180);
+    d.vehicle().setPosition({0, 8, 0});
+    d.seconds(3);
+    ASSERT_GT(std::abs(pitch(d.body().rotation())), 120) << "it lies on its back";
+    SceneObject* wreck = &d.vehicle();
+    d.script.tap("Turn");
+    d.seconds(3);
+    ASSERT_NE(&d.vehicle(), wreck);
+    EXPECT_LT(std::abs(pitch(d.body().rotation())), 15);
+    EXPECT_TRUE(d.wheelsDown());
+    EXPECT_FALSE(d.broken()) << "the fall from the turn breaks nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Vehicle, ::testing::ValuesIn(shippedVehicles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(info.param.find('/') + 1);
+                             std::erase_if(
+                                 name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             return name;
+                         });
+
+} // namespace
