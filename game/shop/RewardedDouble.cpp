@@ -3,6 +3,7 @@
 #include "game/Prefs.h"
 #include "game/scoring/GameController.h"
 #include "game/services/Ads.h"
+#include "game/shop/ShopItems.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -42,6 +43,8 @@ void RewardedDouble::RewardToWatch() {
     }
     bank_->currentScore = doubled;
     bank_->totalScore = total;
+    // The bigger total may afford an item now, as the +500 reward's does.
+    refreshBadges(scene());
     object().setActive(false);
 }
 
