@@ -53,8 +53,6 @@ public:
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
 
-    const HttpSettings& settings() const { return settings_; }
-
     // Starts a GET of `url`. Never blocks; the answer arrives at the start of a later frame.
     HttpRequest get(std::string url, HttpOptions options = {});
     // Hands every answer that has arrived to its request. Main thread only.

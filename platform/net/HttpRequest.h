@@ -50,7 +50,6 @@ public:
     HttpRequest& operator=(const HttpRequest&) = delete;
     ~HttpRequest() { abandon(); }
 
-    bool valid() const { return static_cast<bool>(call_); }
     // An empty handle counts as done, with a failed answer.
     bool done() const { return !call_ || call_->done; }
     const HttpAnswer& answer() const;

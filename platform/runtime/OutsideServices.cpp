@@ -8,7 +8,8 @@ void OutsideServices::attach(Engine& engine, FrameLoop& loop) {
     opener.setLog(&engine.log());
     engine.provide(social);
     engine.provide(attribution);
-    loop.stages().deliverAnswers = [this] {
+    loop.stages().deliverAnswers = [this, before = std::move(loop.stages().deliverAnswers)] {
+        if (before) before();
         http.deliver();
         social.deliver();
     };

@@ -7,8 +7,10 @@
 #include "game/services/GetCountry.h"
 #include "platform/runtime/Replay.h"
 #include "platform/runtime/RunRecorder.h"
+#include "platform/ui/Button.h"
 #include "tests/support/RunRig.h"
 #include "tests/support/ServicesGame.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace platform;
 using namespace ragride;
@@ -245,4 +247,43 @@ TEST(GetCountry, AReplayIsToldWhatTheRecordedRunWasToldInTheSameFrame) {
     EXPECT_TRUE(rig.consent->PanelQ->activeSelf());
     EXPECT_EQ(replay.verdict(), "");
     EXPECT_EQ(server.requests(), 1);
+}
+
+// The shipped launch scene, its question answered by the player's buttons: the answer reaches the
+// advertising SDK in the same run, as the menu's facade starts after it.
+TEST(GetCountry, TheShippedQuestionsAnswerReachesTheAdvertisingSdkInTheSameRun) {
+    LoopbackServer server;
+    server.serve("/json", {200, R"({"country": "DE"})"});
+    for (auto [button, consent] : {std::pair{"No", false}, std::pair{"Yes", true}}) {
+        SCOPED_TRACE(button);
+        OutsideServices services(ServicesGame::quickHttp());
+        ShippedRun rig(3);
+        services.attach(rig.engine, rig.loop);
+        services.http.setReachability([] { return true; });
+        ASSERT_TRUE(rig.start(0)) << rig.problemText();
+        auto* lookup = rig.engine.scene().findFirst<GetCountry>();
+        ASSERT_NE(lookup, nullptr);
+        lookup->linq = server.url("/json"); // before its set-up, in the first frame
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!lookup->PanelQ->activeSelf() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            rig.frame();
+        }
+        ASSERT_TRUE(lookup->PanelQ->activeSelf());
+        auto click = [&](const std::string& path) {
+            SceneObject* o = rig.engine.scene().findByPath(path);
+            ASSERT_NE(o, nullptr) << path;
+            o->get<Button>()->click();
+            rig.frame();
+        };
+        click(std::string("Canvas/PanelQ/") + button);
+        EXPECT_FALSE(lookup->PanelQ->activeSelf());
+        click(std::string(consent ? "Canvas/PanelY" : "Canvas/PanelN") + "/Continue");
+        for (int i = 0; i < 30 && rig.engine.scene().index() != 1; ++i)
+            rig.frame();
+        ASSERT_EQ(rig.engine.scene().index(), 1);
+        rig.frame();
+        EXPECT_EQ(rig.prefs.getInt(keys::consentAnswer), consent ? 1 : 0);
+        EXPECT_EQ(rig.ads.consent(), std::optional<bool>(consent));
+    }
 }
