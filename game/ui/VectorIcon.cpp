@@ -17,14 +17,20 @@ void VectorIcon::drawUi(platform::Canvas& canvas, platform::Rect r, float) const
     Vec2 c = r.center();
     // Points in a unit square centred on the element, y down as on the screen.
     auto at = [&](float x, float y) { return Vec2{c.x + x * s, c.y + y * s}; };
-    auto poly = [&](std::initializer_list<std::pair<float, float>> pts, platform::Color col) {
-        std::vector<Vec2> out;
-        for (auto [x, y] : pts)
-            out.push_back(at(x, y));
-        canvas.fillPolygon(out, col);
+    // The outlines go through one list kept by the icon, so that drawing takes nothing from the heap.
+    std::vector<Vec2>& pts = points_;
+    auto poly = [&](std::initializer_list<std::pair<float, float>> corners, platform::Color col) {
+        pts.clear();
+        for (auto [x, y] : corners)
+            pts.push_back(at(x, y));
+        canvas.fillPolygon(pts, col);
+    };
+    auto stroke = [&](std::initializer_list<Vec2> through, float width) {
+        pts.assign(through);
+        canvas.strokePolyline(pts, width, color);
     };
     auto arc = [&](float radius, float width) {
-        std::vector<Vec2> pts;
+        pts.clear();
         for (int i = -6; i <= 6; ++i) {
             float a = static_cast<float>(i) * 0.11f;
             pts.push_back(at(0.02f + radius * std::cos(a), radius * std::sin(a)));
@@ -39,8 +45,8 @@ void VectorIcon::drawUi(platform::Canvas& canvas, platform::Rect r, float) const
             arc(0.14f, 0.06f);
             arc(0.27f, 0.06f);
         } else {
-            canvas.strokePolyline({at(0.1f, -0.14f), at(0.34f, 0.14f)}, 0.07f * s, color);
-            canvas.strokePolyline({at(0.1f, 0.14f), at(0.34f, -0.14f)}, 0.07f * s, color);
+            stroke({at(0.1f, -0.14f), at(0.34f, 0.14f)}, 0.07f * s);
+            stroke({at(0.1f, 0.14f), at(0.34f, -0.14f)}, 0.07f * s);
         }
     } else if (icon == "pause") {
         poly({{-0.22f, -0.26f}, {-0.06f, -0.26f}, {-0.06f, 0.26f}, {-0.22f, 0.26f}}, color);
@@ -48,13 +54,12 @@ void VectorIcon::drawUi(platform::Canvas& canvas, platform::Rect r, float) const
     } else if (icon == "play") {
         poly({{-0.18f, -0.28f}, {0.28f, 0.0f}, {-0.18f, 0.28f}}, color);
     } else if (icon == "back") {
-        canvas.strokePolyline({at(0.12f, -0.24f), at(-0.12f, 0.0f), at(0.12f, 0.24f)}, 0.09f * s, color);
+        stroke({at(0.12f, -0.24f), at(-0.12f, 0.0f), at(0.12f, 0.24f)}, 0.09f * s);
     } else if (icon == "settings") {
         for (int i = 0; i < 8; ++i) {
             float a = static_cast<float>(i) * 3.14159265f / 4;
-            canvas.strokePolyline(
-                {at(0.2f * std::cos(a), 0.2f * std::sin(a)), at(0.34f * std::cos(a), 0.34f * std::sin(a))},
-                0.12f * s, color);
+            stroke({at(0.2f * std::cos(a), 0.2f * std::sin(a)), at(0.34f * std::cos(a), 0.34f * std::sin(a))},
+                   0.12f * s);
         }
         canvas.fillCircle(c, 0.24f * s, color);
     } else if (icon == "lock") {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/ui/UiGraphic.h"
@@ -18,6 +19,9 @@ public:
     platform::Color color = platform::Color::rgb(0xFFFFFF);
 
     void drawUi(platform::Canvas& canvas, platform::Rect screen, float pixelScale) const override;
+
+private:
+    mutable std::vector<platform::Vec2> points_; // the outline being drawn, kept from frame to frame
 };
 
 } // namespace ragride

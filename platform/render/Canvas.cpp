@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -72,6 +73,10 @@ struct Canvas::Caches {
     std::vector<Vertex> meshVertices, fringeVertices, polygonVertices;
     std::vector<int> fringeIndices, polygonIndices;
     std::vector<Vec2> offsets;
+    std::vector<Vec2> quadPoints, circlePoints, rectPoints;
+    std::vector<int> triangulateWork;
+    std::vector<SDL_Vertex> texturedVertices;
+    std::string textKey;
 
     ~Caches() {
         for (auto& [k, t] : texts)
@@ -369,7 +374,7 @@ void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
         for (std::size_t i = 1; i + 1 < n; ++i)
             idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     } else {
-        idx = triangulate(pts);
+        triangulate(pts, idx, caches_->triangulateWork);
         if (idx.empty()) {
             for (std::size_t i = 1; i + 1 < n; ++i)
                 idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
@@ -389,12 +394,15 @@ void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
 }
 
 void Canvas::fillRect(Rect r, Color color) {
-    fillPolygon({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, color);
+    std::vector<Vec2>& pts = caches_->quadPoints;
+    pts.assign({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}});
+    fillPolygon(pts, color);
 }
 
 void Canvas::fillCircle(Vec2 c, float radius, Color color) {
     if (radius <= 0) return;
-    auto pts = ellipseOutline({radius, radius}, segmentsForRadius(radius));
+    std::vector<Vec2>& pts = caches_->circlePoints;
+    ellipseOutline({radius, radius}, segmentsForRadius(radius), pts);
     for (auto& p : pts)
         p += c;
     fillPolygon(pts, color);
@@ -409,15 +417,18 @@ void Canvas::strokePolyline(const std::vector<Vec2>& pts, float width, Color col
         Vec2 d = b - a;
         if (d.lengthSquared() < 1e-8f) continue;
         Vec2 n = Vec2{-d.y, d.x}.normalized() * r;
-        fillPolygon({a + n, b + n, b - n, a - n}, color);
+        std::vector<Vec2>& quad = caches_->quadPoints;
+        quad.assign({a + n, b + n, b - n, a - n});
+        fillPolygon(quad, color);
     }
     for (Vec2 p : pts)
         fillCircle(p, r, color);
 }
 
 void Canvas::strokeRect(Rect r, float width, Color color) {
-    strokePolyline({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, width, color,
-                   true);
+    std::vector<Vec2>& pts = caches_->rectPoints;
+    pts.assign({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}});
+    strokePolyline(pts, width, color, true);
 }
 
 namespace {
@@ -447,16 +458,18 @@ CachedTexture* loadPicture(std::unordered_map<std::string, CachedTexture>& cache
 }
 
 // A texture stretched over the polygon, whose points map to it through `uvRect`.
-void drawTextured(Canvas& canvas, SDL_Texture* texture, const std::vector<Vec2>& pts, Rect uvRect,
-                  Color tint) {
+// `v`, `idx` and `work` are room to work in, kept by the caller.
+void drawTextured(Canvas& canvas, SDL_Texture* texture, const std::vector<Vec2>& pts, Rect uvRect, Color tint,
+                  std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vector<int>& work) {
     if (pts.size() < 3 || uvRect.w == 0 || uvRect.h == 0) return;
     canvas.flush();
-    std::vector<SDL_Vertex> v;
+    v.clear();
     for (Vec2 p : pts) {
         Vertex vx{p, tint, {(p.x - uvRect.x) / uvRect.w, (p.y - uvRect.y) / uvRect.h}};
         v.push_back(toSdl(vx));
     }
-    std::vector<int> idx = isConvex(pts) ? std::vector<int>{} : triangulate(pts);
+    idx.clear();
+    if (!isConvex(pts)) triangulate(pts, idx, work);
     if (idx.empty()) {
         for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
             idx.insert(idx.end(), {0, i, i + 1});
@@ -495,7 +508,8 @@ bool Canvas::fillPicture(const Picture& picture, const std::vector<Vec2>& pts, R
         }
     }
     if (t.failed) return false;
-    drawTextured(*this, t.texture, pts, uvRect, tint);
+    drawTextured(*this, t.texture, pts, uvRect, tint, caches_->texturedVertices, caches_->polygonIndices,
+                 caches_->triangulateWork);
     return true;
 }
 
@@ -503,7 +517,8 @@ bool Canvas::fillPicture(const std::string& path, const std::vector<Vec2>& pts, 
     CachedTexture* t = loadPicture(caches_->pictures, backend_->renderer, path, resources_.picturesFolder,
                                    caches_->frame, log_);
     if (!t) return false;
-    drawTextured(*this, t->texture, pts, uvRect, tint);
+    drawTextured(*this, t->texture, pts, uvRect, tint, caches_->texturedVertices, caches_->polygonIndices,
+                 caches_->triangulateWork);
     return true;
 }
 
@@ -521,9 +536,21 @@ int verticalOf(TextAlign a) {
 // A text rendered white into a texture, kept while it is drawn; colour is applied when drawing.
 static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, const std::string& fontPath,
                                   int px, int wrap, int hAlign, std::string_view text, Log& log) {
-    std::string key = fontPath + '|' + std::to_string(px) + '|' + std::to_string(wrap) + '|' +
-                      std::to_string(hAlign) + '|' + std::string(text);
-    auto [it, fresh] = c.texts.try_emplace(key);
+    // The key is put together in storage kept between calls: a text drawn again finds its texture
+    // without taking anything from the heap.
+    std::string& key = c.textKey;
+    key.clear();
+    char number[16];
+    key += fontPath;
+    for (int n : {px, wrap, hAlign}) {
+        key += '|';
+        key.append(number, std::to_chars(number, number + sizeof number, n).ptr);
+    }
+    key += '|';
+    key += text;
+    auto found = c.texts.find(key);
+    bool fresh = found == c.texts.end();
+    auto it = fresh ? c.texts.try_emplace(key).first : found;
     CachedTexture& t = it->second;
     t.lastUsed = c.frame;
     if (!fresh) return t.failed ? nullptr : &t;

@@ -18,14 +18,26 @@ float vignetteDarkness(float radius, float intensity) {
 }
 
 void drawVignette(Canvas& canvas, const Vignette& v) {
+    VignetteMesh mesh;
+    drawVignette(canvas, v, mesh);
+}
+
+void drawVignette(Canvas& canvas, const Vignette& v, VignetteMesh& mesh) {
     if (v.intensity <= 0) return;
     float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     if (w <= 0 || h <= 0) return;
+    const Color& col = v.color;
+    if (mesh.width == w && mesh.height == h && mesh.intensity == v.intensity && mesh.color.r == col.r &&
+        mesh.color.g == col.g && mesh.color.b == col.b && mesh.color.a == col.a) {
+        canvas.fillTriangles(mesh.vertices, mesh.indices);
+        return;
+    }
+    mesh.width = w, mesh.height = h, mesh.intensity = v.intensity, mesh.color = col;
     // A grid fine enough that the vertex colours follow the curve smoothly.
     constexpr int cols = 32, rows = 18;
     float half = std::sqrt(w * w + h * h) / 2;
-    std::vector<Vertex> verts;
-    verts.reserve((cols + 1) * (rows + 1));
+    std::vector<Vertex>& verts = mesh.vertices;
+    verts.clear();
     for (int y = 0; y <= rows; ++y) {
         for (int x = 0; x <= cols; ++x) {
             Vec2 p{w * static_cast<float>(x) / cols, h * static_cast<float>(y) / rows};
@@ -35,8 +47,8 @@ void drawVignette(Canvas& canvas, const Vignette& v) {
             verts.push_back({p, c, {}});
         }
     }
-    std::vector<int> idx;
-    idx.reserve(cols * rows * 6);
+    std::vector<int>& idx = mesh.indices;
+    idx.clear();
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cols; ++x) {
             int a = y * (cols + 1) + x, b = a + 1, c = a + cols + 1, d = c + 1;

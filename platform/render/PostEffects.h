@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/Canvas.h"
 
 namespace platform {
 
@@ -15,6 +16,15 @@ class Vignette;
 // How dark the vignette makes a point `radius` from the centre (1 at the corners) at `intensity`:
 // 0 none, 1 fully covered.
 float vignetteDarkness(float radius, float intensity);
+
+// The vignette's grid for one frame size, intensity and colour, made again only when one changes.
+struct VignetteMesh {
+    float width = 0, height = 0, intensity = -1;
+    Color color;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+};
+void drawVignette(Canvas& canvas, const Vignette& vignette, VignetteMesh& mesh);
 void drawVignette(Canvas& canvas, const Vignette& vignette);
 
 // Maps 0xAARRGGBB pixels through the greyscale ramp, in place.

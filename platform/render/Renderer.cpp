@@ -70,6 +70,11 @@ constexpr int kMaxRepeatTiles = 64;
 
 struct Renderer::Frame {
     std::vector<Item> items;
+    // Kept from draw to draw, so that drawing takes nothing from the heap once warmed up.
+    mutable std::vector<Vec2> points;
+    mutable std::vector<Vertex> vertices;
+    VignetteMesh vignette;
+
     const SceneObject* cameraObject = nullptr;
     Pose2 cameraPose;
     bool cameraFound = false;
@@ -89,7 +94,8 @@ struct Renderer::Frame {
     }
 };
 
-Renderer::Renderer(std::unique_ptr<Canvas> canvas, Log& log) : canvas_(std::move(canvas)), log_(log) {
+Renderer::Renderer(std::unique_ptr<Canvas> canvas, Log& log)
+    : canvas_(std::move(canvas)), log_(log), frame_(std::make_unique<Frame>()) {
     refreshSize();
 }
 
@@ -223,7 +229,8 @@ void drawSprite(Canvas& canvas, const Renderer::Frame& f, const Sprite& s, const
     float scale = std::max(std::abs(pose.s.x), std::abs(pose.s.y));
     float radiusPx = (s.roughRadius() + s.offset.length()) * scale * f.ppu;
     if (f.offScreen(f.view(pose.p), radiusPx + 2)) return;
-    std::vector<Vec2> pts = s.outline(segmentsForRadius(s.roughRadius() * scale * f.ppu));
+    std::vector<Vec2>& pts = f.points;
+    s.outline(segmentsForRadius(s.roughRadius() * scale * f.ppu), pts);
     for (auto& p : pts)
         p = f.view(pose.apply(p));
     canvas.fillPolygon(pts, s.color);
@@ -231,8 +238,8 @@ void drawSprite(Canvas& canvas, const Renderer::Frame& f, const Sprite& s, const
 
 void drawLine(Canvas& canvas, const Renderer::Frame& f, const LineRenderer& l, const Pose2& pose) {
     if (l.points.empty() || l.color.a <= 0) return;
-    std::vector<Vec2> pts;
-    pts.reserve(l.points.size());
+    std::vector<Vec2>& pts = f.points;
+    pts.clear();
     for (Vec2 p : l.points)
         pts.push_back(f.view(l.useWorldSpace ? p : pose.apply(p)));
     canvas.strokePolyline(pts, std::max(l.width * f.ppu, 1.0f), l.color, l.loop);
@@ -265,7 +272,8 @@ void drawMesh(Canvas& canvas, const Renderer::Frame& f, const MeshRenderer& r, c
         lastTile = static_cast<int>(std::ceil((right - x0) / tileWidth)) - 1;
         if (lastTile - firstTile > kMaxRepeatTiles) lastTile = firstTile + kMaxRepeatTiles;
     }
-    std::vector<Vertex> verts(mesh->vertices.size());
+    std::vector<Vertex>& verts = f.vertices;
+    verts.resize(mesh->vertices.size());
     for (int tile = firstTile; tile <= lastTile; ++tile) {
         Vec2 move = shift + Vec2{tileWidth * static_cast<float>(tile), 0};
         for (std::size_t i = 0; i < verts.size(); ++i) {
@@ -314,8 +322,10 @@ void Renderer::drawWorld(Scene& scene, float interpolation, Frame& f) {
     f.cam = f.cameraPose.p + camera->viewOffset;
     f.ppu = camera->halfHeight > 0 ? static_cast<float>(f.height) / (2 * camera->halfHeight) : 1;
 
-    std::stable_sort(f.items.begin(), f.items.end(),
-                     [](const Item& a, const Item& b) { return a.order < b.order; });
+    // By sorting order, in collection order among equals (a stable sort would take a buffer).
+    std::sort(f.items.begin(), f.items.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
     for (const Item& it : f.items) {
         switch (it.kind) {
         case Kind::Sprite:
@@ -340,7 +350,10 @@ void Renderer::drawWorld(Scene& scene, float interpolation, Frame& f) {
 
 void Renderer::draw(Scene& scene, float interpolation) {
     refreshSize();
-    Frame f;
+    Frame& f = *frame_;
+    f.items.clear();
+    f.cameraObject = nullptr;
+    f.cameraFound = false;
     f.width = canvas_->width();
     f.height = canvas_->height();
     drawWorld(scene, interpolation, f);
@@ -353,7 +366,7 @@ void Renderer::draw(Scene& scene, float interpolation) {
 
     if (Camera* camera = Camera::main(scene)) {
         if (auto* g = camera->get<Greyscale>(); g && g->enabled()) drawGreyscale(*canvas_, *g);
-        if (auto* v = camera->get<Vignette>(); v && v->enabled()) drawVignette(*canvas_, *v);
+        if (auto* v = camera->get<Vignette>(); v && v->enabled()) drawVignette(*canvas_, *v, f.vignette);
     }
     canvas_->flush();
     ++framesDrawn_;

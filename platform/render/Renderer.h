@@ -86,6 +86,7 @@ private:
     std::vector<std::function<void(Canvas&)>> overlays_;
     std::vector<std::filesystem::path> screenshotRequests_;
     long framesDrawn_ = 0;
+    std::unique_ptr<Frame> frame_;
 };
 
 } // namespace platform

@@ -12,10 +12,19 @@ int segmentsForRadius(float radiusPixels) {
 }
 
 std::vector<Vec2> boxOutline(Vec2 size, float cornerRadius, int segmentsPerCorner) {
+    std::vector<Vec2> out;
+    boxOutline(size, cornerRadius, segmentsPerCorner, out);
+    return out;
+}
+
+void boxOutline(Vec2 size, float cornerRadius, int segmentsPerCorner, std::vector<Vec2>& out) {
     float hx = std::abs(size.x) / 2, hy = std::abs(size.y) / 2;
     float r = clamp(cornerRadius, 0.0f, std::min(hx, hy));
-    if (r <= 0 || segmentsPerCorner < 1) return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
-    std::vector<Vec2> out;
+    out.clear();
+    if (r <= 0 || segmentsPerCorner < 1) {
+        out.insert(out.end(), {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}});
+        return;
+    }
     const Vec2 centers[4] = {{hx - r, -hy + r}, {hx - r, hy - r}, {-hx + r, hy - r}, {-hx + r, -hy + r}};
     for (int c = 0; c < 4; ++c) {
         float start = -90.0f + 90.0f * static_cast<float>(c);
@@ -25,27 +34,37 @@ std::vector<Vec2> boxOutline(Vec2 size, float cornerRadius, int segmentsPerCorne
             out.push_back(centers[c] + Vec2{std::cos(a), std::sin(a)} * r);
         }
     }
-    return out;
 }
 
 std::vector<Vec2> ellipseOutline(Vec2 radii, int segments) {
     std::vector<Vec2> out;
+    ellipseOutline(radii, segments, out);
+    return out;
+}
+
+void ellipseOutline(Vec2 radii, int segments, std::vector<Vec2>& out) {
+    out.clear();
     segments = std::max(segments, 3);
     out.reserve(static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
         float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         out.push_back({std::cos(a) * radii.x, std::sin(a) * radii.y});
     }
-    return out;
 }
 
 std::vector<Vec2> capsuleOutline(Vec2 size, int segmentsPerEnd) {
+    std::vector<Vec2> out;
+    capsuleOutline(size, segmentsPerEnd, out);
+    return out;
+}
+
+void capsuleOutline(Vec2 size, int segmentsPerEnd, std::vector<Vec2>& out) {
     float w = std::abs(size.x), h = std::abs(size.y);
     bool upright = h >= w;
     float r = (upright ? w : h) / 2;
     float half = std::max((upright ? h : w) / 2 - r, 0.0f);
     segmentsPerEnd = std::max(segmentsPerEnd, 2);
-    std::vector<Vec2> out;
+    out.clear();
     for (int end = 0; end < 2; ++end) {
         // The two half circles, each turning half a revolution, counter-clockwise.
         float start = upright ? (end == 0 ? 0.0f : 180.0f) : (end == 0 ? -90.0f : 90.0f);
@@ -56,7 +75,6 @@ std::vector<Vec2> capsuleOutline(Vec2 size, int segmentsPerEnd) {
             out.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
         }
     }
-    return out;
 }
 
 float signedArea(const std::vector<Vec2>& p) {
@@ -141,10 +159,16 @@ bool isConvex(const std::vector<Vec2>& p) {
 }
 
 std::vector<int> triangulate(const std::vector<Vec2>& polygon) {
-    std::vector<int> out;
+    std::vector<int> out, work;
+    triangulate(polygon, out, work);
+    return out;
+}
+
+void triangulate(const std::vector<Vec2>& polygon, std::vector<int>& out, std::vector<int>& idx) {
+    out.clear();
     int n = static_cast<int>(polygon.size());
-    if (n < 3) return out;
-    std::vector<int> idx(static_cast<std::size_t>(n));
+    if (n < 3) return;
+    idx.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         idx[static_cast<std::size_t>(i)] = i;
     float orient = signedArea(polygon) >= 0 ? 1.0f : -1.0f;
@@ -179,7 +203,6 @@ std::vector<int> triangulate(const std::vector<Vec2>& polygon) {
     }
     for (std::size_t i = 1; i + 1 < idx.size(); ++i)
         out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
-    return out;
 }
 
 } // namespace platform

@@ -11,11 +11,15 @@ namespace platform {
 // How many segments a full turn of a curve with this radius in pixels needs to look round.
 int segmentsForRadius(float radiusPixels);
 
-// Outlines centred on the origin, counter-clockwise in a y-up frame.
+// Outlines centred on the origin, counter-clockwise in a y-up frame. The forms that take `out` replace
+// its content and keep its storage, for drawing that runs every frame.
 std::vector<Vec2> boxOutline(Vec2 size, float cornerRadius = 0, int segmentsPerCorner = 6);
+void boxOutline(Vec2 size, float cornerRadius, int segmentsPerCorner, std::vector<Vec2>& out);
 std::vector<Vec2> ellipseOutline(Vec2 radii, int segments);
+void ellipseOutline(Vec2 radii, int segments, std::vector<Vec2>& out);
 // Round ends on the shorter side: a 1 x 3 capsule stands upright.
 std::vector<Vec2> capsuleOutline(Vec2 size, int segmentsPerEnd);
+void capsuleOutline(Vec2 size, int segmentsPerEnd, std::vector<Vec2>& out);
 
 float signedArea(const std::vector<Vec2>& polygon);
 // The part of a convex polygon on the side of the line where dot(normal, p) <= offset.
@@ -27,6 +31,8 @@ std::vector<Vec2> sector(const std::vector<Vec2>& polygon, Vec2 center, float st
                          float sweepDegrees);
 // Triangles of a simple polygon (either winding), as index triples; empty for fewer than 3 points.
 std::vector<int> triangulate(const std::vector<Vec2>& polygon);
+// The same into `out`, with `work` as room to work in; both keep their storage.
+void triangulate(const std::vector<Vec2>& polygon, std::vector<int>& out, std::vector<int>& work);
 bool isConvex(const std::vector<Vec2>& polygon);
 
 } // namespace platform

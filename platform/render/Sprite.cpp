@@ -8,23 +8,27 @@ namespace platform {
 
 std::vector<Vec2> Sprite::outline(int segments) const {
     std::vector<Vec2> out;
+    outline(segments, out);
+    return out;
+}
+
+void Sprite::outline(int segments, std::vector<Vec2>& out) const {
     switch (shape) {
     case SpriteShape::Box:
-        out = boxOutline(size, cornerRadius, std::max(2, segments / 4));
+        boxOutline(size, cornerRadius, std::max(2, segments / 4), out);
         break;
     case SpriteShape::Circle:
-        out = ellipseOutline({size.x / 2, size.x / 2}, segments);
+        ellipseOutline({size.x / 2, size.x / 2}, segments, out);
         break;
     case SpriteShape::Capsule:
-        out = capsuleOutline(size, std::max(3, segments / 2));
+        capsuleOutline(size, std::max(3, segments / 2), out);
         break;
     case SpriteShape::Polygon:
-        out = points;
+        out.assign(points.begin(), points.end());
         break;
     }
     for (auto& p : out)
         p += offset;
-    return out;
 }
 
 float Sprite::roughRadius() const {

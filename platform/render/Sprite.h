@@ -45,6 +45,7 @@ public:
 
     // The outline in the object's local space; `segments` is the count for a full round turn.
     std::vector<Vec2> outline(int segments) const;
+    void outline(int segments, std::vector<Vec2>& out) const; // into `out`, keeping its storage
     // Half the largest extent in local units, to choose the number of segments.
     float roughRadius() const;
 };

@@ -353,7 +353,8 @@ void UiSystem::drawFocus(Canvas& canvas) {
         if (img->shape == ImageShape::Rounded) radius = img->cornerRadius * l->pixelScale + grow;
         if (img->shape == ImageShape::Ellipse) radius = std::min(r.w, r.h) / 2;
     }
-    auto pts = boxOutline({r.w, r.h}, std::min(radius, std::min(r.w, r.h) / 2), 6);
+    std::vector<Vec2>& pts = points_;
+    boxOutline({r.w, r.h}, std::min(radius, std::min(r.w, r.h) / 2), 6, pts);
     for (auto& p : pts)
         p += r.center();
     canvas.strokePolyline(pts, width, group->focusColor, true);
@@ -375,43 +376,47 @@ void UiSystem::applyTints() {
 
 namespace {
 
-std::vector<Vec2> imageOutline(const Image& img, Rect r, float pixelScale) {
+void imageOutline(const Image& img, Rect r, float pixelScale, std::vector<Vec2>& pts) {
     Vec2 c = r.center();
-    std::vector<Vec2> pts;
     switch (img.shape) {
     case ImageShape::Rectangle:
-        pts = boxOutline({r.w, r.h});
+        boxOutline({r.w, r.h}, 0, 6, pts);
         break;
     case ImageShape::Rounded: {
         float radius = img.cornerRadius * pixelScale;
-        pts = boxOutline({r.w, r.h}, radius, std::max(3, segmentsForRadius(radius) / 4));
+        boxOutline({r.w, r.h}, radius, std::max(3, segmentsForRadius(radius) / 4), pts);
         break;
     }
     case ImageShape::Ellipse:
-        pts = ellipseOutline({r.w / 2, r.h / 2}, segmentsForRadius(std::max(r.w, r.h) / 2));
+        ellipseOutline({r.w / 2, r.h / 2}, segmentsForRadius(std::max(r.w, r.h) / 2), pts);
         break;
     }
     for (auto& p : pts)
         p += c;
-    return pts;
 }
 
-std::vector<Vec2> applyFill(const Image& img, std::vector<Vec2> pts, Rect r) {
+// Cuts the outline down to the image's fill, in place.
+void applyFill(const Image& img, std::vector<Vec2>& pts, Rect r) {
     float f = img.fillAmount;
-    if (img.fillMethod == FillMethod::None || f >= 1) return pts;
-    if (!(f > 0)) return {};
+    if (img.fillMethod == FillMethod::None || f >= 1) return;
+    if (!(f > 0)) {
+        pts.clear();
+        return;
+    }
     switch (img.fillMethod) {
     case FillMethod::Horizontal:
-        return clipConvex(pts, {1, 0}, r.x + f * r.w);
+        pts = clipConvex(pts, {1, 0}, r.x + f * r.w);
+        break;
     case FillMethod::Vertical:
-        return clipConvex(pts, {0, -1}, -(r.y + r.h - f * r.h));
+        pts = clipConvex(pts, {0, -1}, -(r.y + r.h - f * r.h));
+        break;
     case FillMethod::Radial:
         // On screen y points down, so a growing angle turns clockwise; -90 degrees is the top.
-        return sector(pts, r.center(), -90, 360 * f);
+        pts = sector(pts, r.center(), -90, 360 * f);
+        break;
     case FillMethod::None:
         break;
     }
-    return pts;
 }
 
 Rect fitted(Rect r, Vec2 picture) {
@@ -421,7 +426,7 @@ Rect fitted(Rect r, Vec2 picture) {
     return {r.x + (r.w - size.x) / 2, r.y + (r.h - size.y) / 2, size.x, size.y};
 }
 
-void drawImage(const Image& img, Rect r, float pixelScale, Canvas& canvas) {
+void drawImage(const Image& img, Rect r, float pixelScale, Canvas& canvas, std::vector<Vec2>& pts) {
     Color c = img.drawColor();
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     if (img.preserveAspect) {
@@ -431,7 +436,8 @@ void drawImage(const Image& img, Rect r, float pixelScale, Canvas& canvas) {
             r = fitted(r, canvas.pictureSize(img.picture));
         }
     }
-    std::vector<Vec2> pts = applyFill(img, imageOutline(img, r, pixelScale), r);
+    imageOutline(img, r, pixelScale, pts);
+    applyFill(img, pts, r);
     if (pts.size() < 3) return;
     if (img.sprite) {
         canvas.fillPicture(*img.sprite, pts, r, c);
@@ -442,7 +448,7 @@ void drawImage(const Image& img, Rect r, float pixelScale, Canvas& canvas) {
     }
 }
 
-void drawSlider(const Slider& s, Rect r, Canvas& canvas) {
+void drawSlider(const Slider& s, Rect r, Canvas& canvas, std::vector<Vec2>& pts) {
     float d = handleDiameter(r);
     if (d <= 0) return;
     float trackH = std::max(d * 0.3f, 2.0f);
@@ -451,7 +457,7 @@ void drawSlider(const Slider& s, Rect r, Canvas& canvas) {
     float x = left + width * s.normalizedValue();
     auto bar = [&](float x0, float x1, Color c) {
         if (x1 - x0 < 1) return;
-        auto pts = boxOutline({x1 - x0, trackH}, trackH / 2, 4);
+        boxOutline({x1 - x0, trackH}, trackH / 2, 4, pts);
         for (auto& p : pts)
             p += Vec2{(x0 + x1) / 2, cy};
         canvas.fillPolygon(pts, c);
@@ -485,8 +491,8 @@ void drawText(const Text& t, Rect r, float pixelScale, Canvas& canvas) {
 } // namespace
 
 void UiSystem::drawElement(const Laid& l, Canvas& canvas) {
-    if (auto* img = enabledOn<Image>(*l.object)) drawImage(*img, l.screen, l.pixelScale, canvas);
-    if (auto* s = enabledOn<Slider>(*l.object)) drawSlider(*s, l.screen, canvas);
+    if (auto* img = enabledOn<Image>(*l.object)) drawImage(*img, l.screen, l.pixelScale, canvas, points_);
+    if (auto* s = enabledOn<Slider>(*l.object)) drawSlider(*s, l.screen, canvas, points_);
     for (auto& c : l.object->components()) {
         auto* graphic = dynamic_cast<const UiGraphic*>(c.get());
         if (graphic && c->enabled()) graphic->drawUi(canvas, l.screen, l.pixelScale);

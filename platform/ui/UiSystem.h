@@ -84,6 +84,7 @@ private:
     Vec2 screen_{1280, 720};
     std::vector<Laid> laid_;
     std::vector<UiCanvas*> canvases_;
+    std::vector<Vec2> points_; // outlines being drawn, kept from frame to frame
     std::vector<Pointer> pointers_;
     std::vector<Label> labels_;
     std::vector<std::string> unknownButtons_;
