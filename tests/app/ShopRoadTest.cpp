@@ -50,8 +50,9 @@ struct ShopRoad : ::testing::Test {
         replaceIn(assets.path() / "templates/ui/level-badge.json",
                   R"("price": [0, 150, 300, 500, 750, 1100, 2500, 4000, 8000, 12000])",
                   R"("price": [0, 50, 900000, 900000, 900000, 900000, 900000, 900000, 900000, 900000])");
-        replaceIn(assets.path() / "templates/ui/vehicle-badge.json", R"("price": [0, 1200, 500])",
-                  R"("price": [0, 900000, 900000])");
+        replaceIn(assets.path() / "templates/ui/vehicle-badge.json",
+                  R"("price": [0, 1200, 500, 2500, 4000, 6000])",
+                  R"("price": [0, 900000, 900000, 900000, 900000, 900000])");
     }
     void TearDown() override { quit(); }
 
