@@ -85,7 +85,13 @@ int GameSession::run() {
     // Before the recording starts, which records whatever drives the input.
     if (options_.autopilot && options_.replayPath.empty() && options_.inputPath.empty()) {
         autopilot_.emplace(presentation_->script());
-        presentation_->setSource(&presentation_->script());
+        // In a window the player keeps the menus: the autopilot only adds its driving.
+        if (windowed_) {
+            pilotAndPlayer_.emplace(presentation_->devices(), presentation_->script());
+            presentation_->setSource(&*pilotAndPlayer_);
+        } else {
+            presentation_->setSource(&presentation_->script());
+        }
     }
     // Last before the scene loads: a recording starts from the store as it is now.
     if (!runFiles_.start(engine_, loop_, *presentation_, store_, frameTime_, windowed_, error)) {

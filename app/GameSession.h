@@ -22,6 +22,7 @@
 #include "platform/data/SceneFiles.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/data/TextAssets.h"
+#include "platform/input/MergedInput.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/OutsideServices.h"
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<platform::Presentation> presentation_;
     std::optional<platform::PhysicsView> physicsView_;
     std::optional<Autopilot> autopilot_;
+    std::optional<platform::MergedInput> pilotAndPlayer_;
     RunScoreWatch score_;
 
     nlohmann::ordered_json summary_;

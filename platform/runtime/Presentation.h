@@ -44,6 +44,7 @@ public:
     UiSystem& ui() { return ui_; }
     Renderer* renderer() { return renderer_.get(); }
     ScriptedInput& script() { return script_; }
+    DeviceInput& devices() { return devices_; }
     // Reads the devices in a window, the script otherwise; a recording can take their place.
     void setSource(InputSource* source) { source_ = source; }
     InputSource* source() const { return source_; }
