@@ -13,6 +13,10 @@ void PushBadge::onSetUp() {
     RefreshPurchase();
 }
 
+void PushBadge::onEnable() {
+    if (isSetUp()) RefreshPurchase();
+}
+
 void PushBadge::RefreshPurchase() {
     auto& store = prefs(*this);
     if (store.hasKey(keys::totalScore)) _totalScore = store.getInt(keys::totalScore);

@@ -1,6 +1,7 @@
 // A notification badge of the shop: shows how many items of its list the stored total now covers
 // and that are not bought yet. `PushLevel` counts the levels, `PushVehicle` the vehicles; each holds
-// its own copy of the prices.
+// its own copy of the prices. It counts at set-up, whenever it is shown again, and after a purchase
+// or a reward changed the total.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,8 @@ public:
     void RefreshPurchase();
 
     void onSetUp() override;
+    // A badge that was hidden with its panel counts again when it comes back.
+    void onEnable() override;
 
 protected:
     template <class T>

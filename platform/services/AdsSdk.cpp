@@ -165,10 +165,6 @@ void AdsSdk::deliver(float realSeconds) {
             if (video_->left <= 0) {
                 video_->left = 0;
                 video_->rewarded = true;
-                queue([this, unit = video_->adUnitId] {
-                    for (auto& h : rewarded_)
-                        h(unit, Reward{"coins", 1});
-                });
             }
         }
     }
@@ -182,6 +178,13 @@ void AdsSdk::deliver(float realSeconds) {
 void AdsSdk::closeVideo() {
     if (!video_) return;
     std::string unit = video_->adUnitId;
+    // The reward is reported as the player comes back, so that the game shows it to them.
+    if (video_->rewarded) {
+        queue([this, unit] {
+            for (auto& h : rewarded_)
+                h(unit, Reward{"coins", 1});
+        });
+    }
     video_.reset();
     notify(hidden_, unit);
 }

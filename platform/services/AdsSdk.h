@@ -1,8 +1,8 @@
 // Stand-in for the advertising SDK, with the calls the game makes on it: the user's consent, the
 // initialised event, the SDK key, initialising, the seven rewarded-video events, load, is-ready and
 // show. It sends nothing anywhere. A load is ready after a short delay of real time; a shown "video"
-// covers the screen with a countdown and a close button. When the countdown runs out the reward is
-// reported; closing reports the hidden event, so closing early earns nothing. Events wait until
+// covers the screen with a countdown and a close button. Closing it reports the reward, when the
+// countdown had run out, then the hidden event: closing early earns nothing. Events wait until
 // `deliver`, which the frame loop calls at the start of every frame, so the game gets them on its own
 // thread. `AdsBehaviour` makes loads fail, never finish, shows fail or every call throw, so that each
 // path of the game's side can be tried.

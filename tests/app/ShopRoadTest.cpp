@@ -172,6 +172,8 @@ TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLa
     EXPECT_EQ(text("Canvas/Score/Caption"), "Score: " + std::to_string(afterPurchase));
     rig->script().pressEscape();
     frames(6);
+    EXPECT_FALSE(object("Canvas/Main/Level/LevelBadge/Dot")->activeSelf())
+        << "nothing left that the total covers";
 
     // The second vehicle, unlocked by a video watched to its end; the total stays.
     ASSERT_TRUE(focusOn("Canvas/Main/Vehicle", NavKey::Down));

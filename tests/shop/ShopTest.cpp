@@ -216,6 +216,14 @@ TEST(Shop, ABadgeCountsTheLockedItemsTheStoredTotalCoversAndFollowsPurchases) {
         game.confirm(level2);
         EXPECT_EQ(badge._avaliable, 0) << "recounted after the purchase";
         EXPECT_FALSE(dot.activeSelf());
+
+        // Hidden with its panel while the total grew: it counts again when it is back.
+        badge.object().setActive(false);
+        game.store.setInt(keys::totalScore, 900);
+        game.frames(1);
+        badge.object().setActive(true);
+        EXPECT_EQ(badge._avaliable, 1);
+        EXPECT_EQ(count.text, "1");
     }
     {
         ShopGame game; // no stored total
@@ -291,12 +299,13 @@ TEST(RewardButtons, DoublingARunOf300AfterItWasBankedAdds600) {
     ASSERT_TRUE(game.untilReady());
     doubling.ShowRewarded_video();
     ASSERT_TRUE(game.sdk.covering());
-    game.sdk.deliver(1.0f); // to the end of the video, which hands over the reward
+    game.sdk.deliver(1.0f); // to the end of the video
+    game.sdk.closeVideo();
+    game.sdk.deliver(0); // the reward is handed over, before the frame's own hooks run
     EXPECT_EQ(game.bank->currentScore, 600);
     EXPECT_EQ(game.bank->totalScore, banked + 600);
     EXPECT_EQ(game.stored(keys::totalScore), banked + 600);
     EXPECT_FALSE(button.activeSelf()) << "one doubling per run";
-    game.sdk.closeVideo();
     game.frames(1);
     EXPECT_EQ(game.bank->currentScore, 300) << "the bank mirrors the run score again";
 }
