@@ -13,6 +13,7 @@
 #include "game/vehicles/PlayerController.h"
 #include "game/vehicles/Rampa.h"
 #include "game/vehicles/TntVehicle.h"
+#include "game/vehicles/TurnHint.h"
 #include "game/vehicles/carController.h"
 #include "game/vehicles/carControllerAi.h"
 
@@ -25,7 +26,7 @@ std::vector<const platform::TypeInfo*> vehiclesComponentTypes() {
         &TypeInfo::of<CarNitro>(),         &TypeInfo::of<Nitro>(),      &TypeInfo::of<carControllerAi>(),
         &TypeInfo::of<PlayerController>(), &TypeInfo::of<Pedal>(),      &TypeInfo::of<Rampa>(),
         &TypeInfo::of<CarControl>(),       &TypeInfo::of<TntVehicle>(), &TypeInfo::of<Panzer>(),
-        &TypeInfo::of<Bullet>(),
+        &TypeInfo::of<Bullet>(),           &TypeInfo::of<TurnHint>(),
     };
 }
 

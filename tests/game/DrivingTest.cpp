@@ -1,7 +1,7 @@
 // Every vehicle the game scene lists, driven as a player drives it, on flat ground and on level 0's
 // ground (its slopes and its gap, without its figures): gas from a standstill never tips it over
 // backwards, it climbs to the end of the level whole, only a hard hit breaks it up, and the turn
-// button puts it back on its wheels.
+// button puts it back on its wheels; the HUD points a stuck player at that button.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/terrain/GroundCurve.h"
+#include "platform/ui/Text.h"
 #include "tests/support/ShippedScene.h"
 
 using namespace platform;
@@ -203,6 +204,53 @@ TEST_P(Vehicle, TheTurnButtonPutsItBackOnItsWheels) {
     EXPECT_LT(std::abs(pitch(d.body().rotation())), 15);
     EXPECT_TRUE(d.wheelsDown());
     EXPECT_FALSE(d.broken()) << "the fall from the turn breaks nothing";
+}
+
+// The game scene as it ships, its HUD and all: the hint at the turn button comes up once the vehicle
+// has lain on its back or wrecked for two seconds, and goes once it is turned over.
+TEST(TurnHint, ShowsAfterTheVehicleLiesOnItsBackOrWreckedForTwoSeconds) {
+    for (bool wrecked : {false, true}) {
+        ShippedRun game(3);
+        game.prefs.setInt("curLevel", 0);
+        game.prefs.setInt("curPlayer", 0);
+        ASSERT_TRUE(game.start(2)) << game.problemText();
+        SceneObject* canvas = game.engine.scene().findByName("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        SceneObject* hint = canvas->find("Turn/Hint");
+        ASSERT_NE(hint, nullptr);
+        auto* transport = game.engine.scene().findFirst<TransportManager>();
+        auto lie = [&] {
+            if (wrecked) {
+                transport->curCar->componentInChildren<Chassis>()->DestroyVechicle(2);
+            } else {
+                transport->curCar->setRotation(180);
+                transport->curCar->setPosition({0, 8, 0});
+            }
+        };
+        auto seconds = [&](float s) {
+            double until = game.engine.time().time + s;
+            while (game.engine.time().time < until)
+                game.frame();
+        };
+
+        lie();
+        seconds(3);
+        EXPECT_FALSE(hint->activeInHierarchy()) << "not before the run has started";
+        game.script().tap("Jump");
+        seconds(0.5f);
+        lie();
+        seconds(1.2f);
+        EXPECT_FALSE(hint->activeInHierarchy()) << "a moment on its back or wrecked is not yet stuck";
+        seconds(1.6f);
+        ASSERT_TRUE(hint->activeInHierarchy()) << (wrecked ? "wrecked" : "on its back");
+        auto* caption = hint->find("Caption")->get<Text>();
+        EXPECT_NE(caption->text.find("T"), std::string::npos) << caption->text;
+        EXPECT_NE(caption->text.find("↻"), std::string::npos) << "the key and the button: " << caption->text;
+
+        game.script().tap("Turn");
+        seconds(0.2f);
+        EXPECT_FALSE(hint->activeInHierarchy()) << "the fresh vehicle is falling onto its wheels";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Vehicle, ::testing::ValuesIn(shippedVehicles()),
