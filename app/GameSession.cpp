@@ -213,13 +213,12 @@ int GameSession::report(int exitCode) {
         renderer_->present();
     }
 
-    nlohmann::ordered_json& summary = summary_;
-    summary = nlohmann::ordered_json::object();
-    summary["scene"] = engine_.scene().index();
+    platform::JsonValue& summary = summary_;
+    summary = platform::JsonValue::object();
+    summary.set("scene", engine_.scene().index());
     score_.addTo(summary);
-    summary["frames"] = engine_.time().frameCount;
-    summary["gameSeconds"] = engine_.time().time;
-    summary["wallSeconds"] = std::chrono::duration<double>(Clock::now() - started_).count();
+    summary.set("frames", engine_.time().frameCount).set("gameSeconds", engine_.time().time);
+    summary.set("wallSeconds", std::chrono::duration<double>(Clock::now() - started_).count());
     engine_.shutdown();
     presentation_.reset();
     if (!options_.summaryPath.empty()) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/Json.h"
 #include "platform/data/SceneFiles.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/data/TextAssets.h"
@@ -44,7 +44,7 @@ public:
     // Plays the run; returns the process exit code.
     int run();
     // The run's summary, once run() has returned (the --summary file's contents).
-    const nlohmann::ordered_json& summary() const { return summary_; }
+    const platform::JsonValue& summary() const { return summary_; }
     // Leaves out the summary line a headless run prints at its end.
     void setQuiet(bool quiet) { quiet_ = quiet; }
 
@@ -90,7 +90,7 @@ private:
     std::optional<platform::MergedInput> pilotAndPlayer_;
     RunScoreWatch score_;
 
-    nlohmann::ordered_json summary_;
+    platform::JsonValue summary_;
 
     platform::Renderer* renderer_ = nullptr;
     bool windowed_ = false;

@@ -14,8 +14,8 @@ namespace ragride {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Json;
 using platform::JsonDocument;
+using platform::JsonView;
 using platform::Problem;
 using platform::Problems;
 
@@ -37,37 +37,33 @@ bool isType(const std::string& key, std::string_view type) {
     return key.size() == type.size() || key[type.size()] == '[';
 }
 
-void walk(const Json& v, const std::string& pointer, const JsonDocument& doc, Found& found) {
-    if (v.is_array()) {
+void walk(JsonView v, const std::string& pointer, const JsonDocument& doc, Found& found) {
+    if (v.isArray()) {
         for (std::size_t i = 0; i < v.size(); ++i)
             walk(v[i], platform::pointerChild(pointer, i), doc, found);
         return;
     }
-    if (!v.is_object()) return;
-    for (auto& [key, value] : v.items()) {
+    if (!v.isObject()) return;
+    for (auto& [key, value] : v.members()) {
         std::string at = platform::pointerChild(pointer, key);
-        if (value.is_object() && isType(key, "LocaleString") && value.contains("Key") &&
-            value["Key"].is_string() &&
-            !value["Key"].get_ref<const std::string&>().empty()) // a template's label waits for its key
-            found.keys.push_back({value["Key"].get<std::string>(), &doc, platform::pointerChild(at, "Key")});
-        if (value.is_object() && isType(key, "LocalizationManager")) {
-            if (value.contains("languageFile") && value["languageFile"].is_string())
-                found.languageFiles.insert(value["languageFile"].get<std::string>());
-            if (value.contains("tags") && value["tags"].is_array()) {
-                for (auto& t : value["tags"])
-                    if (t.is_string()) found.tags.push_back(t.get<std::string>());
-            }
+        if (value.isObject() && isType(key, "LocaleString") && value["Key"].isString() &&
+            !value["Key"].string().empty()) // a template's label waits for its key
+            found.keys.push_back({value["Key"].string(), &doc, platform::pointerChild(at, "Key")});
+        if (value.isObject() && isType(key, "LocalizationManager")) {
+            if (value["languageFile"].isString()) found.languageFiles.insert(value["languageFile"].string());
+            JsonView tags = value["tags"];
+            for (std::size_t i = 0; i < tags.size() && tags.isArray(); ++i)
+                if (tags[i].isString()) found.tags.push_back(tags[i].string());
         }
         // The menu names each level and vehicle of the game scene's spawners by its template name.
         for (auto [type, list] :
              {std::pair{"LevelManager", "levels"}, std::pair{"TransportManager", "transport"}}) {
-            if (!value.is_object() || !isType(key, type) || !value.contains(list) || !value[list].is_array())
-                continue;
-            const Json& names = value[list];
+            if (!value.isObject() || !isType(key, type) || !value[list].isArray()) continue;
+            JsonView names = value[list];
             for (std::size_t i = 0; i < names.size(); ++i) {
-                if (names[i].is_string())
-                    found.keys.push_back({names[i].get<std::string>(), &doc,
-                                          platform::pointerChild(platform::pointerChild(at, list), i)});
+                if (names[i].isString())
+                    found.keys.push_back(
+                        {names[i].string(), &doc, platform::pointerChild(platform::pointerChild(at, list), i)});
             }
         }
         walk(value, at, doc, found);

@@ -31,18 +31,12 @@ long RunScoreWatch::framesSinceFinish(const platform::Engine& engine) const {
     return finishedFrame_ < 0 ? 0 : engine.time().frameCount - finishedFrame_;
 }
 
-void RunScoreWatch::addTo(nlohmann::ordered_json& s) const {
+void RunScoreWatch::addTo(platform::JsonValue& s) const {
     if (!seen_) return;
-    s["level"] = level_;
-    s["vehicle"] = vehicle_;
-    s["finished"] = finished();
-    s["curentScore"] = curentScore_;
-    s["scoreUdary"] = summed_.scoreUdary;
-    s["scorePerelomy"] = summed_.scorePerelomy;
-    s["scoreBodyParts"] = summed_.scoreBodyParts;
-    s["scoreInFly"] = summed_.scoreInFly;
-    s["flyTime"] = summed_.flyTime;
-    s["totalScore"] = totalScore_;
+    s.set("level", level_).set("vehicle", vehicle_).set("finished", finished());
+    s.set("curentScore", curentScore_).set("scoreUdary", summed_.scoreUdary);
+    s.set("scorePerelomy", summed_.scorePerelomy).set("scoreBodyParts", summed_.scoreBodyParts);
+    s.set("scoreInFly", summed_.scoreInFly).set("flyTime", summed_.flyTime).set("totalScore", totalScore_);
 }
 
 } // namespace ragride

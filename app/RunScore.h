@@ -3,10 +3,10 @@
 // air time and the banked total.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/data/Json.h"
 
 namespace ragride {
 
@@ -22,7 +22,7 @@ public:
     long framesSinceFinish(const platform::Engine& engine) const;
 
     // Adds the run's fields to a summary (nothing when the scene had no level run).
-    void addTo(nlohmann::ordered_json& summary) const;
+    void addTo(platform::JsonValue& summary) const;
 
 private:
     struct Counters {

@@ -4,7 +4,7 @@
 
 namespace ragride {
 
-std::string writeSummary(const std::string& path, const nlohmann::ordered_json& summary) {
+std::string writeSummary(const std::string& path, platform::JsonView summary) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return "cannot write the summary to " + path;
     out << summary.dump(2) << '\n';
@@ -13,11 +13,11 @@ std::string writeSummary(const std::string& path, const nlohmann::ordered_json& 
     return "";
 }
 
-std::string summaryLine(const nlohmann::ordered_json& summary) {
+std::string summaryLine(platform::JsonView summary) {
     std::string line;
-    for (auto it = summary.begin(); it != summary.end(); ++it) {
+    for (auto& [key, value] : summary.members()) {
         if (!line.empty()) line += ' ';
-        line += it.key() + '=' + (it->is_string() ? it->get<std::string>() : it->dump());
+        line += key + '=' + (value.isString() ? value.string() : value.dump());
     }
     return line;
 }

@@ -61,20 +61,20 @@ Options runOptions(const Options& sweep, int level, int vehicle) {
 
 // Plays one run in this process; returns what the sweep needs of it as JSON text.
 std::string playRun(const Options& options) {
-    nlohmann::ordered_json out;
+    platform::JsonValue out = platform::JsonValue::object();
     try {
         RunFiles files;
         if (std::string error; !files.load(options, error)) {
-            out["failure"] = error;
+            out.set("failure", error);
             return out.dump();
         }
         GameSession session(files.effective(options), files);
         session.setQuiet(true);
         int code = session.run();
-        out["summary"] = session.summary();
-        if (code != 0) out["failure"] = "the run ended with exit code " + std::to_string(code);
+        out.set("summary", session.summary());
+        if (code != 0) out.set("failure", "the run ended with exit code " + std::to_string(code));
     } catch (const std::exception& e) {
-        out["failure"] = std::string("the run stopped: ") + e.what();
+        out.set("failure", std::string("the run stopped: ") + e.what());
     }
     return out.dump();
 }
@@ -90,17 +90,18 @@ void writeAll(int fd, const std::string& text) {
 }
 
 void takeResult(SweepRun& run, const std::string& text, int status) {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_object()) {
-        if (parsed.contains("summary")) run.summary = parsed["summary"];
-        if (parsed.contains("failure")) run.failure = parsed["failure"];
+    std::optional<platform::JsonValue> parsed = platform::JsonValue::parse(text);
+    bool object = parsed && parsed->isObject();
+    if (object) {
+        if (parsed->contains("summary")) run.summary = platform::JsonValue((*parsed)["summary"]);
+        if (parsed->contains("failure")) run.failure = (*parsed)["failure"].string();
     }
     if (WIFSIGNALED(status)) {
         run.failure = std::string("the run crashed (") + strsignal(WTERMSIG(status)) + ")";
-    } else if (!parsed.is_object()) {
+    } else if (!object) {
         run.failure = "the run gave no result";
     }
-    run.finished = run.summary.value("finished", false);
+    run.finished = run.summary["finished"].boolean(false);
 }
 
 struct Child {
@@ -190,18 +191,15 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-nlohmann::ordered_json runJson(const SweepRun& run) {
-    nlohmann::ordered_json j;
-    j["level"] = run.level;
-    j["levelName"] = run.levelName;
-    j["vehicle"] = run.vehicle;
-    j["vehicleName"] = run.vehicleName;
-    j["finished"] = run.finished;
+platform::JsonValue runJson(const SweepRun& run) {
+    platform::JsonValue j = platform::JsonValue::object();
+    j.set("level", run.level).set("levelName", run.levelName).set("vehicle", run.vehicle);
+    j.set("vehicleName", run.vehicleName).set("finished", run.finished);
     for (const char* key : {"curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
                             "flyTime", "gameSeconds", "wallSeconds"}) {
-        if (run.summary.contains(key)) j[key] = run.summary[key];
+        if (run.summary.contains(key)) j.set(key, platform::JsonValue(run.summary[key]));
     }
-    if (!run.failure.empty()) j["failure"] = run.failure;
+    if (!run.failure.empty()) j.set("failure", run.failure);
     return j;
 }
 
@@ -227,7 +225,7 @@ std::string sweepTable(const std::vector<SweepRun>& runs) {
         const auto& s = r.summary;
         auto number = [&](const char* key) { return s.contains(key) ? s[key].dump() : std::string("-"); };
         auto seconds = [&](const char* key, int decimals) {
-            return s.contains(key) ? fixed(s[key].get<double>(), decimals) : std::string("-");
+            return s.contains(key) ? fixed(s[key].number(), decimals) : std::string("-");
         };
         rows.push_back(
             {std::to_string(r.level) + " " + r.levelName, std::to_string(r.vehicle) + " " + r.vehicleName,
@@ -317,14 +315,18 @@ int sweepCommand(const Options& options) {
     }
 
     if (!options.summaryPath.empty()) {
-        nlohmann::ordered_json summary;
-        summary["levels"] = catalog.levels;
-        summary["vehicles"] = catalog.vehicles;
-        summary["runs"] = nlohmann::ordered_json::array();
+        auto list = [](const auto& items) {
+            platform::JsonValue out = platform::JsonValue::array();
+            for (auto& item : items)
+                out.push(item);
+            return out;
+        };
+        platform::JsonValue runList = platform::JsonValue::array();
         for (auto& r : runs)
-            summary["runs"].push_back(runJson(r));
-        summary["unfinishedLevels"] = unfinished;
-        summary["wallSeconds"] = wall;
+            runList.push(runJson(r));
+        platform::JsonValue summary = platform::JsonValue::object();
+        summary.set("levels", list(catalog.levels)).set("vehicles", list(catalog.vehicles));
+        summary.set("runs", std::move(runList)).set("unfinishedLevels", list(unfinished)).set("wallSeconds", wall);
         if (std::string err = writeSummary(options.summaryPath, summary); !err.empty()) {
             std::fprintf(stderr, "ragride: %s\n", err.c_str());
             return 1;

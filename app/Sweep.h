@@ -3,11 +3,11 @@
 // the runs and, with --summary, writes them as JSON. A level that no vehicle finishes fails the sweep.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/data/Json.h"
 
 namespace ragride {
 
@@ -18,7 +18,7 @@ struct SweepRun {
     std::string levelName, vehicleName;
     bool finished = false;
     std::string failure; // why the run gave no summary (it crashed, its scene could not be built)
-    nlohmann::ordered_json summary;
+    platform::JsonValue summary;
 };
 
 // The table, one line per run, under a header; then a line per level no vehicle finished.

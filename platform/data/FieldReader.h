@@ -9,6 +9,7 @@
 
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/FileReport.h"
+#include "platform/data/JsonNode.h"
 #include "platform/data/TemplateSource.h"
 
 namespace platform {

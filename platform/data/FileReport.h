@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/data/JsonDocument.h"
+#include "platform/data/JsonNode.h"
 #include "platform/data/ObjectPath.h"
 
 namespace platform {

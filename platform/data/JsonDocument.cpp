@@ -1,5 +1,7 @@
 #include "platform/data/JsonDocument.h"
 
+#include "platform/data/JsonNode.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -322,7 +324,7 @@ JsonDocument JsonDocument::fromText(std::string text, std::string displayName, P
 
 void JsonDocument::parse(Problems& problems) {
     try {
-        root_ = Json::parse(text_);
+        json_detail::lib(root_) = Json::parse(text_);
     } catch (const Json::parse_error& e) {
         problems.push_back(parseProblem(name_, e.what()));
         return;

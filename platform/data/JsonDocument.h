@@ -3,15 +3,12 @@
 #pragma once
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <unordered_map>
 
+#include "platform/data/Json.h"
 #include "platform/data/Problem.h"
 
 namespace platform {
-
-using Json = nlohmann::ordered_json;
 
 // JSON Pointer steps ("/children/2/name"), escaped as the standard asks.
 std::string pointerChild(const std::string& pointer, std::string_view key);
@@ -26,7 +23,8 @@ public:
     static JsonDocument fromText(std::string text, std::string displayName, Problems& problems);
 
     bool ok() const { return ok_; }
-    const Json& root() const { return root_; }
+    const JsonValue& value() const { return root_; }
+    JsonView root() const { return root_.view(); }
     const std::string& name() const { return name_; }
 
     // A problem located at the value the pointer names (or the nearest enclosing value found).
@@ -39,7 +37,7 @@ private:
 
     std::string name_;
     std::string text_; // kept, so that a problem found later can be placed in it
-    Json root_;
+    JsonValue root_;
     bool ok_ = false;
 };
 

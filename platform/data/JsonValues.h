@@ -9,6 +9,7 @@
 #include "platform/core/Curve.h"
 #include "platform/core/Math.h"
 #include "platform/data/JsonDocument.h"
+#include "platform/data/JsonNode.h"
 
 namespace platform {
 

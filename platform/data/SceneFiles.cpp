@@ -24,7 +24,7 @@ const std::vector<std::string>& SceneFiles::names(Problems& problems) {
         indexRead_ = true;
         JsonDocument index(folder_ / kIndexFile, kIndexFile, indexProblems_);
         if (index.ok()) {
-            const Json& root = index.root();
+            const Json& root = json_detail::lib(index.value());
             const Json* list = root.is_object() && root.contains("scenes") ? &root["scenes"] : nullptr;
             if (!list || !list->is_array()) {
                 indexProblems_.push_back(
@@ -95,7 +95,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneFiles::read(const std::string& na
     const JsonDocument* doc = document(name, found);
     std::vector<std::unique_ptr<SceneObject>> objects;
     if (doc) {
-        const Json& root = doc->root();
+        const Json& root = json_detail::lib(doc->value());
         TreeReader reader(*doc, registry_, &templates_, found);
         if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
             found.push_back(doc->problem("", "", "objects", "a scene file is {\"objects\": [...]}"));

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Suggest.h"
+#include "platform/data/TreeReader.h"
 
 namespace fs = std::filesystem;
 
@@ -75,7 +76,7 @@ void TemplateLibrary::read(const std::string& name, Entry& e, const JsonDocument
     Problems found;
     {
         TreeReader reader(document, registry_, this, found);
-        SceneObject* root = reader.readTop(document.root(), "");
+        SceneObject* root = reader.readTop(json_detail::lib(document.value()), "");
         e.partial = root;
         reader.finish();
         e.partial = nullptr;

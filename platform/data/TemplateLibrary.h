@@ -11,10 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/TreeReader.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/Problem.h"
+#include "platform/data/TemplateSource.h"
 
 namespace platform {
 
+class JsonDocument;
 class Log;
 class Scene;
 

@@ -14,6 +14,7 @@
 #include "platform/data/FieldReader.h"
 #include "platform/data/FileReport.h"
 #include "platform/data/JsonDocument.h"
+#include "platform/data/JsonNode.h"
 #include "platform/data/ObjectPath.h"
 #include "platform/data/TemplateSource.h"
 

@@ -1,5 +1,7 @@
 #include "platform/data/TreeWriter.h"
 
+#include "platform/data/TreeWriting.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -73,10 +75,10 @@ Json curve(const Curve& c) {
 
 } // namespace
 
-TreeWriter::TreeWriter(TopObjects tops, TemplateNamer templateName)
+TreeWriting::TreeWriting(TopObjects tops, TemplateNamer templateName)
     : tops_(std::move(tops)), templateName_(std::move(templateName)) {}
 
-Json TreeWriter::object(const SceneObject& object) const {
+Json TreeWriting::object(const SceneObject& object) const {
     Json out = Json::object();
     out["name"] = object.name;
     if (object.tag != "Untagged") out["tag"] = object.tag;
@@ -101,7 +103,7 @@ Json TreeWriter::object(const SceneObject& object) const {
     return out;
 }
 
-Json TreeWriter::component(const Component& c, bool allFields) const {
+Json TreeWriting::component(const Component& c, bool allFields) const {
     const TypeInfo& type = c.type();
     void* self = type.self(const_cast<Component*>(&c));
     std::unique_ptr<Component> fresh = allFields || !type.create ? nullptr : type.create();
@@ -116,7 +118,7 @@ Json TreeWriter::component(const Component& c, bool allFields) const {
     return Json{{type.name, std::move(fields)}};
 }
 
-Json TreeWriter::value(const FieldType& type, const void* field, const SceneObject& holder) const {
+Json TreeWriting::value(const FieldType& type, const void* field, const SceneObject& holder) const {
     void* at = const_cast<void*>(field);
     switch (type.kind) {
     case FieldKind::Bool:
@@ -180,7 +182,7 @@ Json TreeWriter::value(const FieldType& type, const void* field, const SceneObje
     return Json();
 }
 
-std::string TreeWriter::linkPath(const SceneObject& holder, const SceneObject& target) const {
+std::string TreeWriting::linkPath(const SceneObject& holder, const SceneObject& target) const {
     if (!absoluteLinks_) return pathBetween(holder, target, tops_);
     const SceneObject& top = target.root();
     bool underTop = std::find(tops_.begin(), tops_.end(), &top) != tops_.end();
@@ -188,7 +190,7 @@ std::string TreeWriter::linkPath(const SceneObject& holder, const SceneObject& t
 }
 
 // Written with "argument" in the slot the operation takes, as a person would write it.
-Json TreeWriter::operationCall(const void* field, const SceneObject& holder) const {
+Json TreeWriting::operationCall(const void* field, const SceneObject& holder) const {
     auto& call = *static_cast<const OperationCall*>(field);
     Json out = Json::object();
     out["target"] = value(fieldTypeOf<Ref<SceneObject>>(), &call.target, holder);
@@ -238,8 +240,30 @@ Json TreeWriter::operationCall(const void* field, const SceneObject& holder) con
     return out;
 }
 
-std::string TreeWriter::text(const Json& written) {
+std::string TreeWriting::text(const Json& written) {
     return formatJson(written);
+}
+
+// --- the writer outside the data layer ------------------------------------------------------------
+
+TreeWriter::TreeWriter(TopObjects tops, TemplateNamer templateName)
+    : work_(std::make_unique<TreeWriting>(std::move(tops), std::move(templateName))) {}
+TreeWriter::~TreeWriter() = default;
+
+JsonValue TreeWriter::object(const SceneObject& object) const {
+    return json_detail::wrap(work_->object(object));
+}
+JsonValue TreeWriter::component(const Component& component, bool allFields) const {
+    return json_detail::wrap(work_->component(component, allFields));
+}
+JsonValue TreeWriter::value(const FieldType& type, const void* field, const SceneObject& holder) const {
+    return json_detail::wrap(work_->value(type, field, holder));
+}
+std::string TreeWriter::text(JsonView written) {
+    return formatJson(json_detail::lib(written));
+}
+void TreeWriter::setAbsoluteLinks(bool on) {
+    work_->setAbsoluteLinks(on);
 }
 
 } // namespace platform

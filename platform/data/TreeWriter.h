@@ -4,16 +4,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/data/JsonDocument.h"
+#include "platform/data/Json.h"
 #include "platform/data/ObjectPath.h"
 
 namespace platform {
 
 class Component;
 class SceneObject;
+class TreeWriting;
+struct FieldType;
 
 class TreeWriter {
 public:
@@ -22,28 +24,26 @@ public:
 
     // `tops` are the top-level objects "/" paths start from, as the file will list them.
     explicit TreeWriter(TopObjects tops, TemplateNamer templateName = {});
+    ~TreeWriter();
+    TreeWriter(const TreeWriter&) = delete;
+    TreeWriter& operator=(const TreeWriter&) = delete;
 
-    Json object(const SceneObject& object) const;
+    JsonValue object(const SceneObject& object) const;
     // {"Type": {fields}}; with `allFields` false only the fields that differ from a fresh component.
-    Json component(const Component& component, bool allFields = false) const;
+    JsonValue component(const Component& component, bool allFields = false) const;
     // One field value as the file writes it.
-    Json value(const FieldType& type, const void* field, const SceneObject& holder) const;
+    JsonValue value(const FieldType& type, const void* field, const SceneObject& holder) const;
 
     // The text of a written file as a person would lay it out: short lists and records (vectors,
     // colours, one-line components) stay on one line, long ones open up one item a line.
-    static std::string text(const Json& written);
+    static std::string text(JsonView written);
 
     // Links from the top ("/Level/Stick[1]") rather than relative to their holder, for readers that
     // look at one object at a time, such as state dumps.
-    void setAbsoluteLinks(bool on) { absoluteLinks_ = on; }
+    void setAbsoluteLinks(bool on);
 
 private:
-    Json operationCall(const void* field, const SceneObject& holder) const;
-    std::string linkPath(const SceneObject& holder, const SceneObject& target) const;
-
-    TopObjects tops_;
-    TemplateNamer templateName_;
-    bool absoluteLinks_ = false;
+    std::unique_ptr<TreeWriting> work_;
 };
 
 } // namespace platform

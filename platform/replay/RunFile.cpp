@@ -3,16 +3,14 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/data/Json.h"
 #include "platform/replay/Base64.h"
 
 namespace platform {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // Far beyond any recording; a file this big is something else.
 constexpr std::uintmax_t kMaxFileBytes = 1u << 30;
@@ -37,22 +35,18 @@ std::string buttonList() {
     return out;
 }
 
-long long whole(const Json& v, const char* key, long long min, long long max) {
-    if (!v.is_number_integer()) fail(std::string("\"") + key + "\" wants a whole number, not " + v.dump());
-    long long n =
-        v.is_number_unsigned() && v.get<unsigned long long>() >
-                                      static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-            ? std::numeric_limits<long long>::max()
-            : v.get<long long>();
+long long whole(JsonView v, const char* key, long long min, long long max) {
+    if (!v.isInteger()) fail(std::string("\"") + key + "\" wants a whole number, not " + v.dump());
+    long long n = v.integer(); // saturated beyond the range of long long
     if (n < min || n > max)
         fail(std::string("\"") + key + "\" must be from " + std::to_string(min) + " to " +
              std::to_string(max) + ", not " + v.dump());
     return n;
 }
 
-float number(const Json& v, const char* key, float min, float max) {
-    if (!v.is_number()) fail(std::string("\"") + key + "\" wants a number, not " + v.dump());
-    double d = v.get<double>();
+float number(JsonView v, const char* key, float min, float max) {
+    if (!v.isNumber()) fail(std::string("\"") + key + "\" wants a number, not " + v.dump());
+    double d = v.number();
     float f = static_cast<float>(d);
     if (!std::isfinite(d) || !std::isfinite(f) || f < min || f > max) {
         std::ostringstream range;
@@ -62,28 +56,29 @@ float number(const Json& v, const char* key, float min, float max) {
     return f;
 }
 
-Vec2 pair(const Json& v, const char* key, float min, float max) {
-    if (!v.is_array() || v.size() != 2)
+Vec2 pair(JsonView v, const char* key, float min, float max) {
+    if (!v.isArray() || v.size() != 2)
         fail(std::string("\"") + key + "\" wants two numbers [x, y], not " + v.dump());
     return {number(v[0], key, min, max), number(v[1], key, min, max)};
 }
 
-bool flag(const Json& v, const char* key) {
-    if (!v.is_boolean()) fail(std::string("\"") + key + "\" wants true or false, not " + v.dump());
-    return v.get<bool>();
+bool flag(JsonView v, const char* key) {
+    if (!v.isBool()) fail(std::string("\"") + key + "\" wants true or false, not " + v.dump());
+    return v.boolean();
 }
 
-const std::string& text(const Json& v, const char* key) {
-    if (!v.is_string()) fail(std::string("\"") + key + "\" wants a text, not " + v.dump());
-    return v.get_ref<const std::string&>();
+std::string text(JsonView v, const char* key) {
+    if (!v.isString()) fail(std::string("\"") + key + "\" wants a text, not " + v.dump());
+    return v.string();
 }
 
-std::array<bool, kVirtualButtonCount> buttons(const Json& v, const char* key) {
-    if (!v.is_array()) fail(std::string("\"") + key + "\" wants a list of button names, not " + v.dump());
+std::array<bool, kVirtualButtonCount> buttons(JsonView v, const char* key) {
+    if (!v.isArray()) fail(std::string("\"") + key + "\" wants a list of button names, not " + v.dump());
     std::array<bool, kVirtualButtonCount> out{};
-    for (auto& name : v) {
-        if (!name.is_string()) fail(std::string("\"") + key + "\" wants button names, not " + name.dump());
-        auto b = virtualButtonByName(name.get_ref<const std::string&>());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        JsonView name = v[i];
+        if (!name.isString()) fail(std::string("\"") + key + "\" wants button names, not " + name.dump());
+        auto b = virtualButtonByName(name.string());
         if (!b) fail("there is no button " + name.dump() + " (the buttons are " + buttonList() + ")");
         out[static_cast<int>(*b)] = true;
     }
@@ -97,28 +92,29 @@ std::string navList() {
     return out;
 }
 
-std::array<bool, kNavKeyCount> navKeys(const Json& v) {
-    if (!v.is_array()) fail("\"nav\" wants a list of menu keys, not " + v.dump());
+std::array<bool, kNavKeyCount> navKeys(JsonView v) {
+    if (!v.isArray()) fail("\"nav\" wants a list of menu keys, not " + v.dump());
     std::array<bool, kNavKeyCount> out{};
-    for (auto& name : v) {
-        auto k = name.is_string() ? navKeyByName(name.get_ref<const std::string&>()) : std::nullopt;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        JsonView name = v[i];
+        auto k = name.isString() ? navKeyByName(name.string()) : std::nullopt;
         if (!k) fail("there is no menu key " + name.dump() + " (the menu keys are " + navList() + ")");
         out[static_cast<int>(*k)] = true;
     }
     return out;
 }
 
-void onlyKeys(const Json& line, std::initializer_list<const char*> allowed, const char* what) {
-    for (auto it = line.begin(); it != line.end(); ++it) {
+void onlyKeys(JsonView line, std::initializer_list<const char*> allowed, const char* what) {
+    for (auto& [key, value] : line.members()) {
         bool known = false;
         for (const char* k : allowed)
-            known = known || it.key() == k;
-        if (!known) fail("unknown key \"" + it.key() + "\" in " + what);
+            known = known || key == k;
+        if (!known) fail("unknown key \"" + key + "\" in " + what);
     }
 }
 
-TouchPhase phase(const Json& v) {
-    const std::string& p = text(v, "phase");
+TouchPhase phase(JsonView v) {
+    const std::string p = text(v, "phase");
     if (p == "began") return TouchPhase::Began;
     if (p == "held") return TouchPhase::Held;
     if (p == "ended") return TouchPhase::Ended;
@@ -126,15 +122,15 @@ TouchPhase phase(const Json& v) {
 }
 
 // The app went to the background or came back in the line's frames.
-AppFocus focus(const Json& v) {
-    const std::string& f = text(v, "focus");
+AppFocus focus(JsonView v) {
+    const std::string f = text(v, "focus");
     if (f == "lost") return AppFocus::Lost;
     if (f == "regained") return AppFocus::Regained;
     fail("\"focus\" is \"lost\" or \"regained\", not " + v.dump());
 }
 
-SpanTouch touch(const Json& v) {
-    if (!v.is_object()) fail("a touch is an object like {\"at\": [640, 360]}, not " + v.dump());
+SpanTouch touch(JsonView v) {
+    if (!v.isObject()) fail("a touch is an object like {\"at\": [640, 360]}, not " + v.dump());
     onlyKeys(v, {"id", "at", "phase", "synthetic"}, "a touch");
     SpanTouch t;
     if (v.contains("id")) t.id = static_cast<int>(whole(v["id"], "id", -1000000, 1000000));
@@ -145,7 +141,7 @@ SpanTouch touch(const Json& v) {
     return t;
 }
 
-void readHeader(const Json& line, RunFile& file) {
+void readHeader(JsonView line, RunFile& file) {
     onlyKeys(line, {"format", "version", "build", "scene", "seed", "frameTime", "screen"}, "the header");
     if (line.contains("build")) file.build = text(line["build"], "build");
     if (line.contains("scene")) file.scene = static_cast<int>(whole(line["scene"], "scene", 0, 1000000));
@@ -155,9 +151,9 @@ void readHeader(const Json& line, RunFile& file) {
     if (line.contains("screen")) file.screen = pair(line["screen"], "screen", 1, kMaxScreen);
 }
 
-void readPreference(const Json& line, RunFile& file) {
+void readPreference(JsonView line, RunFile& file) {
     onlyKeys(line, {"pref", "int", "float", "str"}, "a preference");
-    const std::string& key = text(line["pref"], "pref");
+    const std::string key = text(line["pref"], "pref");
     if (key.empty()) fail("\"pref\" wants the key's name");
     int kinds = static_cast<int>(line.contains("int")) + static_cast<int>(line.contains("float")) +
                 static_cast<int>(line.contains("str"));
@@ -175,7 +171,7 @@ void readPreference(const Json& line, RunFile& file) {
     file.preferences.push_back({key, std::move(value)});
 }
 
-InputSpan readFrame(const Json& line) {
+InputSpan readFrame(JsonView line) {
     onlyKeys(line,
              {"frame", "to", "dt", "held", "pressed", "touches", "pointer", "axis", "escape", "nav", "focus",
               "screen"},
@@ -188,10 +184,10 @@ InputSpan readFrame(const Json& line) {
     if (line.contains("held")) s.held = buttons(line["held"], "held");
     if (line.contains("pressed")) s.pressed = buttons(line["pressed"], "pressed");
     if (line.contains("touches")) {
-        const Json& list = line["touches"];
-        if (!list.is_array()) fail("\"touches\" wants a list of touches, not " + list.dump());
-        for (auto& t : list)
-            s.touches.push_back(touch(t));
+        JsonView list = line["touches"];
+        if (!list.isArray()) fail("\"touches\" wants a list of touches, not " + list.dump());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            s.touches.push_back(touch(list[i]));
     }
     if (line.contains("pointer")) s.pointer = pair(line["pointer"], "pointer", -kMaxScreen, kMaxScreen);
     if (line.contains("axis")) s.axis = number(line["axis"], "axis", -1, 1);
@@ -202,7 +198,7 @@ InputSpan readFrame(const Json& line) {
     return s;
 }
 
-void readCheck(const Json& line, RunFile& file) {
+void readCheck(JsonView line, RunFile& file) {
     onlyKeys(line, {"check", "state"}, "a check");
     StateCheck c;
     c.frame = static_cast<long>(whole(line["check"], "check", 0, std::numeric_limits<long>::max()));
@@ -211,7 +207,7 @@ void readCheck(const Json& line, RunFile& file) {
     file.checks.push_back(std::move(c));
 }
 
-void readAnswer(const Json& line, RunFile& file) {
+void readAnswer(JsonView line, RunFile& file) {
     onlyKeys(line, {"answer", "at", "ok", "status", "body", "error"}, "an answer");
     RecordedAnswer a;
     a.request =
@@ -229,7 +225,7 @@ void readAnswer(const Json& line, RunFile& file) {
     file.answers.push_back(std::move(a));
 }
 
-void readEnd(const Json& line, RunFile& file) {
+void readEnd(JsonView line, RunFile& file) {
     onlyKeys(line, {"end", "state"}, "the end line");
     file.endFrame = static_cast<long>(whole(line["end"], "end", 0, std::numeric_limits<long>::max()));
     if (line.contains("state")) file.endState = text(line["state"], "state");
@@ -261,28 +257,29 @@ RunFileResult parseRunFile(std::string_view text, const std::string& name) {
         if (blank(raw)) continue;
         auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
 
-        Json line = Json::parse(raw.begin(), raw.end(), nullptr, false);
+        std::optional<JsonValue> parsed = JsonValue::parse(raw);
+        JsonView line = parsed ? parsed->view() : JsonView{};
         if (!header) {
-            if (line.is_discarded() || !line.is_object() || !line.contains("format") ||
-                line["format"] != kRunFileFormat) {
+            if (!parsed || !line.isObject() || !line["format"].isString() ||
+                line["format"].string() != kRunFileFormat) {
                 result.error = name + ": not a ragride recording (line " + std::to_string(lineNumber) +
                                " should be its header, {\"format\": \"" + kRunFileFormat + "\", ...})";
                 return result;
             }
-            if (!line.contains("version") || !line["version"].is_number_integer()) {
+            if (!line.contains("version") || !line["version"].isInteger()) {
                 result.error = where() + "the header has no format version";
                 return result;
             }
-            if (line["version"] != kRunFileVersion) {
+            if (line["version"].integer() != kRunFileVersion) {
                 result.error = where() + "recording format version " + line["version"].dump() +
                                " is not supported (this build reads version " +
                                std::to_string(kRunFileVersion) + ")";
                 return result;
             }
         }
-        if (line.is_discarded() || !line.is_object()) {
-            result.error = where() + (line.is_discarded() ? "not valid JSON (the line may be cut short)"
-                                                          : "a line is one JSON object {...}");
+        if (!parsed || !line.isObject()) {
+            result.error = where() + (!parsed ? "not valid JSON (the line may be cut short)"
+                                              : "a line is one JSON object {...}");
             return result;
         }
         if (ended) {

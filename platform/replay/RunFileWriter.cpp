@@ -1,45 +1,57 @@
 #include "platform/replay/RunFileWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
+#include "platform/data/Json.h"
 #include "platform/replay/Base64.h"
 
 namespace platform {
 
-std::string exactFloat(float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string shortest(buffer, ec == std::errc() ? end : buffer);
-    // A shortest form that sits next to the midpoint of two floats can round the other way when it is
-    // read as a double first; seventeen digits never do.
-    if (ec != std::errc() || static_cast<float>(std::strtod(shortest.c_str(), nullptr)) != value) {
-        std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(value));
-        return buffer;
-    }
-    return shortest;
-}
-
 namespace {
 
-std::string jsonText(std::string_view text) {
-    return nlohmann::json(std::string(text)).dump();
-}
-
-std::string pair(Vec2 v) {
-    return "[" + exactFloat(v.x) + ", " + exactFloat(v.y) + "]";
-}
-
-std::string buttonNames(const std::array<bool, kVirtualButtonCount>& on) {
-    std::string out;
-    for (int i = 0; i < kVirtualButtonCount; ++i) {
-        if (!on[i]) continue;
-        out += out.empty() ? "[" : ", ";
-        out += jsonText(virtualButtonName(static_cast<VirtualButton>(i)));
+// The shortest decimal that reads back as the same float through a double, into `out`.
+void appendExactFloat(std::string& out, float value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec == std::errc()) {
+        *end = '\0';
+        // A shortest form that sits next to the midpoint of two floats can round the other way when
+        // it is read as a double first; seventeen digits never do.
+        if (static_cast<float>(std::strtod(buffer, nullptr)) == value) {
+            out.append(buffer, end);
+            return;
+        }
     }
-    return out + "]";
+    int n = std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(value));
+    out.append(buffer, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+void appendNumber(std::string& out, long long value) {
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void appendPair(std::string& out, Vec2 v) {
+    out += '[';
+    appendExactFloat(out, v.x);
+    out += ", ";
+    appendExactFloat(out, v.y);
+    out += ']';
+}
+
+template <std::size_t N, class Name>
+void appendNames(std::string& out, const std::array<bool, N>& on, Name name) {
+    bool first = true;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!on[i]) continue;
+        out += first ? "[" : ", ";
+        first = false;
+        appendJsonQuoted(out, name(static_cast<int>(i)));
+    }
+    out += ']';
 }
 
 template <std::size_t N>
@@ -48,16 +60,6 @@ bool any(const std::array<bool, N>& on) {
         if (b) return true;
     }
     return false;
-}
-
-std::string navNames(const std::array<bool, kNavKeyCount>& on) {
-    std::string out;
-    for (int i = 0; i < kNavKeyCount; ++i) {
-        if (!on[i]) continue;
-        out += out.empty() ? "[" : ", ";
-        out += jsonText(navKeyName(static_cast<NavKey>(i)));
-    }
-    return out + "]";
 }
 
 const char* phaseName(TouchPhase p) {
@@ -74,32 +76,55 @@ const char* phaseName(TouchPhase p) {
 
 } // namespace
 
+std::string exactFloat(float value) {
+    std::string out;
+    appendExactFloat(out, value);
+    return out;
+}
+
 RunFileWriter::RunFileWriter(Header header, Sink sink)
     : header_(std::move(header)), sink_(std::move(sink)), screen_(header_.screen) {
     sink_(headerLine(header_));
     for (auto& e : header_.preferences) {
-        std::string line = "{\"pref\": " + jsonText(e.key) + ", ";
+        std::string line = "{\"pref\": ";
+        appendJsonQuoted(line, e.key);
         if (auto* i = std::get_if<int>(&e.value)) {
-            line += "\"int\": " + std::to_string(*i);
+            line += ", \"int\": ";
+            appendNumber(line, *i);
         } else if (auto* f = std::get_if<float>(&e.value)) {
-            line += "\"float\": " + exactFloat(*f);
+            line += ", \"float\": ";
+            appendExactFloat(line, *f);
         } else {
-            line += "\"str\": " + jsonText(std::get<std::string>(e.value));
+            line += ", \"str\": ";
+            appendJsonQuoted(line, std::get<std::string>(e.value));
         }
         sink_(line + "}\n");
     }
 }
 
 std::string RunFileWriter::headerLine(const Header& h) {
-    return std::string("{\"format\": \"") + kRunFileFormat +
-           "\", \"version\": " + std::to_string(kRunFileVersion) + ", \"build\": " + jsonText(h.build) +
-           ", \"scene\": " + std::to_string(h.scene) + ", \"seed\": " + std::to_string(h.seed) +
-           ", \"frameTime\": " + exactFloat(h.frameTime) + ", \"screen\": " + pair(h.screen) + "}\n";
+    std::string line = std::string("{\"format\": \"") + kRunFileFormat + "\", \"version\": ";
+    appendNumber(line, kRunFileVersion);
+    line += ", \"build\": ";
+    appendJsonQuoted(line, h.build);
+    line += ", \"scene\": ";
+    appendNumber(line, h.scene);
+    line += ", \"seed\": ";
+    appendNumber(line, h.seed);
+    line += ", \"frameTime\": ";
+    appendExactFloat(line, h.frameTime);
+    line += ", \"screen\": ";
+    appendPair(line, h.screen);
+    return line + "}\n";
 }
 
 std::string RunFileWriter::endLine(long frame, std::string_view state) {
-    std::string line = "{\"end\": " + std::to_string(frame);
-    if (!state.empty()) line += ", \"state\": " + jsonText(state);
+    std::string line = "{\"end\": ";
+    appendNumber(line, frame);
+    if (!state.empty()) {
+        line += ", \"state\": ";
+        appendJsonQuoted(line, state);
+    }
     return line + "}\n";
 }
 
@@ -121,38 +146,75 @@ void RunFileWriter::frame(long number, float frameTime, const InputFrame& input,
     pending_ = std::move(p);
 }
 
-std::string RunFileWriter::spanLine(const Pending& p, Vec2 pointerBefore) const {
-    std::string line = "{\"frame\": " + std::to_string(p.first);
-    if (p.last != p.first) line += ", \"to\": " + std::to_string(p.last);
-    if (p.frameTime != header_.frameTime) line += ", \"dt\": " + exactFloat(p.frameTime);
+// Put together in the storage the writer keeps, so that a frame's line takes nothing from the heap.
+void RunFileWriter::spanLine(const Pending& p, Vec2 pointerBefore, std::string& line) const {
+    line.clear();
+    line += "{\"frame\": ";
+    appendNumber(line, p.first);
+    if (p.last != p.first) {
+        line += ", \"to\": ";
+        appendNumber(line, p.last);
+    }
+    if (p.frameTime != header_.frameTime) {
+        line += ", \"dt\": ";
+        appendExactFloat(line, p.frameTime);
+    }
     const InputFrame& in = p.input;
-    if (any(in.held)) line += ", \"held\": " + buttonNames(in.held);
-    if (any(in.pressed)) line += ", \"pressed\": " + buttonNames(in.pressed);
+    auto button = [](int i) { return virtualButtonName(static_cast<VirtualButton>(i)); };
+    if (any(in.held)) {
+        line += ", \"held\": ";
+        appendNames(line, in.held, button);
+    }
+    if (any(in.pressed)) {
+        line += ", \"pressed\": ";
+        appendNames(line, in.pressed, button);
+    }
     if (!in.touches.empty()) {
         line += ", \"touches\": [";
         for (std::size_t i = 0; i < in.touches.size(); ++i) {
             const Touch& t = in.touches[i];
             if (i) line += ", ";
-            line += "{\"id\": " + std::to_string(t.id) + ", \"at\": " + pair(t.position) + ", \"phase\": \"" +
-                    phaseName(t.phase) + "\"";
+            line += "{\"id\": ";
+            appendNumber(line, t.id);
+            line += ", \"at\": ";
+            appendPair(line, t.position);
+            line += ", \"phase\": \"";
+            line += phaseName(t.phase);
+            line += '"';
             if (t.synthetic) line += ", \"synthetic\": true";
-            line += "}";
+            line += '}';
         }
-        line += "]";
+        line += ']';
     }
-    if (in.pointer != pointerBefore) line += ", \"pointer\": " + pair(in.pointer);
-    if (in.horizontal != 0) line += ", \"axis\": " + exactFloat(in.horizontal);
+    if (in.pointer != pointerBefore) {
+        line += ", \"pointer\": ";
+        appendPair(line, in.pointer);
+    }
+    if (in.horizontal != 0) {
+        line += ", \"axis\": ";
+        appendExactFloat(line, in.horizontal);
+    }
     if (in.escape) line += ", \"escape\": true";
-    if (any(in.nav)) line += ", \"nav\": " + navNames(in.nav);
-    if (in.focus != AppFocus::Unchanged)
-        line += std::string(", \"focus\": \"") + (in.focus == AppFocus::Lost ? "lost" : "regained") + "\"";
-    if (p.screen) line += ", \"screen\": " + pair(*p.screen);
-    return line + "}\n";
+    if (any(in.nav)) {
+        line += ", \"nav\": ";
+        appendNames(line, in.nav, [](int i) { return navKeyName(static_cast<NavKey>(i)); });
+    }
+    if (in.focus != AppFocus::Unchanged) {
+        line += ", \"focus\": \"";
+        line += in.focus == AppFocus::Lost ? "lost" : "regained";
+        line += '"';
+    }
+    if (p.screen) {
+        line += ", \"screen\": ";
+        appendPair(line, *p.screen);
+    }
+    line += "}\n";
 }
 
 void RunFileWriter::flushPending() {
     if (!pending_) return;
-    sink_(spanLine(*pending_, writtenPointer_));
+    spanLine(*pending_, writtenPointer_, line_);
+    sink_(line_);
     writtenPointer_ = pending_->input.pointer;
     pending_.reset();
 }
@@ -160,7 +222,11 @@ void RunFileWriter::flushPending() {
 void RunFileWriter::check(long frame, std::string_view state) {
     if (ended_) return;
     flushPending();
-    sink_("{\"check\": " + std::to_string(frame) + ", \"state\": " + jsonText(state) + "}\n");
+    std::string line = "{\"check\": ";
+    appendNumber(line, frame);
+    line += ", \"state\": ";
+    appendJsonQuoted(line, state);
+    sink_(line + "}\n");
 }
 
 void RunFileWriter::reachable(bool reachable) {
@@ -174,9 +240,10 @@ void RunFileWriter::answer(const RecordedAnswer& a) {
                        ", \"ok\": " + (a.ok ? "true" : "false") + ", \"status\": " + std::to_string(a.status);
     if (!a.body.empty()) line += ", \"body\": \"" + toBase64(a.body) + "\"";
     // Errors come from outside and may hold any bytes; bad ones are replaced.
-    if (!a.error.empty())
-        line += ", \"error\": " +
-                nlohmann::json(a.error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!a.error.empty()) {
+        line += ", \"error\": ";
+        appendJsonQuoted(line, a.error);
+    }
     sink_(line + "}\n");
 }
 
@@ -188,7 +255,8 @@ void RunFileWriter::end(long frame, std::string_view state) {
 }
 
 std::string RunFileWriter::closingLines(long frame, std::string_view state) const {
-    std::string out = pending_ && !ended_ ? spanLine(*pending_, writtenPointer_) : "";
+    std::string out;
+    if (pending_ && !ended_) spanLine(*pending_, writtenPointer_, out);
     return out + endLine(frame, state);
 }
 

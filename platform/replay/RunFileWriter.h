@@ -55,7 +55,7 @@ private:
         InputFrame input;
         std::optional<Vec2> screen;
     };
-    std::string spanLine(const Pending& p, Vec2 pointerBefore) const;
+    void spanLine(const Pending& p, Vec2 pointerBefore, std::string& line) const;
     void flushPending();
 
     Header header_;
@@ -64,6 +64,7 @@ private:
     Vec2 writtenPointer_; // the pointer as the lines written so far leave it
     Vec2 screen_;
     bool ended_ = false;
+    std::string line_; // the line being put together, kept between frames
 };
 
 // The shortest decimal that reads back as exactly the same float through a double, as JSON readers

@@ -12,43 +12,39 @@ namespace platform {
 
 namespace {
 
-Json pose(const TreeWriter& writer, const SceneObject& o) {
-    // Through the writer's number form, so that a dump shows 0.1 and not 0.100000001.
-    static const FieldType& real = fieldTypeOf<float>();
-    Vec3 p = o.position();
-    float r = o.rotation();
-    Json position = Json::array();
-    for (float c : {p.x, p.y, p.z})
-        position.push_back(writer.value(real, &c, o));
-    return Json{{"position", std::move(position)}, {"rotation", writer.value(real, &r, o)}};
+// Through the writer's number form, so that a dump shows 0.1 and not 0.100000001.
+JsonValue real(const TreeWriter& writer, float value, const SceneObject& holder) {
+    static const FieldType& type = fieldTypeOf<float>();
+    return writer.value(type, &value, holder);
 }
 
-Json componentEntry(const TreeWriter& writer, const Component& c) {
+JsonValue componentEntry(const TreeWriter& writer, const Component& c) {
     const TypeInfo& type = c.type();
     void* self = type.self(const_cast<Component*>(&c));
-    Json fields = Json::object();
+    JsonValue fields = JsonValue::object();
     for (auto& f : type.fields)
-        fields[f.name] = writer.value(*f.type, f.address(self), c.object());
-    return Json{{"type", type.name}, {"enabled", c.enabled()}, {"fields", std::move(fields)}};
+        fields.set(f.name, writer.value(*f.type, f.address(self), c.object()));
+    JsonValue entry = JsonValue::object();
+    entry.set("type", type.name).set("enabled", c.enabled()).set("fields", std::move(fields));
+    return entry;
 }
 
 // Walks the tree depth first, naming each object as a path would: a later sibling of the same name
 // gets its index ("Stick[1]").
-void walk(const TreeWriter& writer, const SceneObject& o, const std::string& path, Json& out) {
-    Json entry = Json::object();
-    entry["path"] = path;
-    entry["name"] = o.name;
-    entry["tag"] = o.tag;
-    entry["layer"] = o.layer;
-    entry["active"] = o.activeSelf();
-    Json p = pose(writer, o);
-    entry["position"] = std::move(p["position"]);
-    entry["rotation"] = std::move(p["rotation"]);
-    Json components = Json::array();
+void walk(const TreeWriter& writer, const SceneObject& o, const std::string& path, JsonValue& out) {
+    JsonValue entry = JsonValue::object();
+    entry.set("path", path).set("name", o.name).set("tag", o.tag.str()).set("layer", o.layer);
+    entry.set("active", o.activeSelf());
+    Vec3 p = o.position();
+    JsonValue position = JsonValue::array();
+    for (float c : {p.x, p.y, p.z})
+        position.push(real(writer, c, o));
+    entry.set("position", std::move(position)).set("rotation", real(writer, o.rotation(), o));
+    JsonValue components = JsonValue::array();
     for (auto& c : o.components())
-        components.push_back(componentEntry(writer, *c));
-    entry["components"] = std::move(components);
-    out.push_back(std::move(entry));
+        components.push(componentEntry(writer, *c));
+    entry.set("components", std::move(components));
+    out.push(std::move(entry));
 
     std::map<std::string, int> seen;
     for (auto& child : o.children()) {
@@ -60,7 +56,7 @@ void walk(const TreeWriter& writer, const SceneObject& o, const std::string& pat
 
 } // namespace
 
-Json dumpState(Engine& engine, const PreferencesStore* store) {
+JsonValue dumpState(Engine& engine, const PreferencesStore* store) {
     Scene& scene = engine.scene();
     TopObjects tops;
     for (auto& r : scene.roots())
@@ -70,37 +66,36 @@ Json dumpState(Engine& engine, const PreferencesStore* store) {
                       [templates](const SceneObject* o) { return templates ? templates->nameOf(o) : ""; });
     writer.setAbsoluteLinks(true);
 
-    Json dump = Json::object();
-    dump["scene"] = scene.index();
-    dump["frame"] = engine.time().frameCount;
-    dump["time"] = engine.time().time;
-    Json objects = Json::array();
+    JsonValue dump = JsonValue::object();
+    dump.set("scene", scene.index()).set("frame", engine.time().frameCount).set("time", engine.time().time);
+    JsonValue objects = JsonValue::array();
     std::map<std::string, int> seen;
     for (SceneObject* top : tops) {
         int earlier = seen[top->name]++;
         walk(writer, *top, "/" + (earlier == 0 ? top->name : top->name + "[" + std::to_string(earlier) + "]"),
              objects);
     }
-    dump["objects"] = std::move(objects);
+    dump.set("objects", std::move(objects));
     if (store) {
         const SceneObject holder("preferences"); // floats need no holder, but the writer asks for one
-        Json prefs = Json::object();
+        JsonValue prefs = JsonValue::object();
         for (auto& e : store->entries()) {
+            JsonValue typed = JsonValue::object();
             if (auto* i = std::get_if<int>(&e.value)) {
-                prefs[e.key] = Json{{"int", *i}};
+                typed.set("int", *i);
             } else if (auto* f = std::get_if<float>(&e.value)) {
-                static const FieldType& real = fieldTypeOf<float>();
-                prefs[e.key] = Json{{"float", writer.value(real, f, holder)}};
+                typed.set("float", real(writer, *f, holder));
             } else {
-                prefs[e.key] = Json{{"str", std::get<std::string>(e.value)}};
+                typed.set("str", std::get<std::string>(e.value));
             }
+            prefs.set(e.key, std::move(typed));
         }
-        dump["preferences"] = std::move(prefs);
+        dump.set("preferences", std::move(prefs));
     }
     return dump;
 }
 
-std::string writeStateDump(const std::filesystem::path& path, const Json& dump) {
+std::string writeStateDump(const std::filesystem::path& path, JsonView dump) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return "cannot write the state dump to " + path.string();
     out << TreeWriter::text(dump);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/data/JsonDocument.h"
+#include "platform/data/Json.h"
 
 namespace platform {
 
@@ -15,8 +15,8 @@ class Engine;
 class PreferencesStore;
 
 // `store` may be null; the dump then has no preferences.
-Json dumpState(Engine& engine, const PreferencesStore* store);
+JsonValue dumpState(Engine& engine, const PreferencesStore* store);
 // Writes the dump, indented; returns an error message or "".
-std::string writeStateDump(const std::filesystem::path& path, const Json& dump);
+std::string writeStateDump(const std::filesystem::path& path, JsonView dump);
 
 } // namespace platform

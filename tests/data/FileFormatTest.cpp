@@ -94,7 +94,7 @@ TEST(FileFormat, WritingAndReadingBackGivesTheSameTree) {
     const SceneObject* root = lib.library.addFromText("samples/all", kEveryField);
     ASSERT_NE(root, nullptr) << describeAll(lib.library.problems());
     auto namer = [&](const SceneObject* t) { return lib.library.nameOf(t); };
-    Json written = TreeWriter({const_cast<SceneObject*>(root)}, namer).object(*root);
+    JsonValue written = TreeWriter({const_cast<SceneObject*>(root)}, namer).object(*root);
 
     std::string text = TreeWriter::text(written);
     EXPECT_NE(text.find("\"position\": [1, 2, -3],\n"), std::string::npos) << "vectors on one line:\n"
@@ -102,16 +102,15 @@ TEST(FileFormat, WritingAndReadingBackGivesTheSameTree) {
     EXPECT_NE(text.find("\"tint\": \"#FF800040\""), std::string::npos);
     const SceneObject* again = lib.library.addFromText("samples/again", text);
     ASSERT_NE(again, nullptr) << describeAll(lib.library.problems()) << text;
-    Json rewritten = TreeWriter({const_cast<SceneObject*>(again)}, namer).object(*again);
+    JsonValue rewritten = TreeWriter({const_cast<SceneObject*>(again)}, namer).object(*again);
     EXPECT_EQ(written, rewritten) << written.dump(2) << "\n---\n" << rewritten.dump(2);
     // Written as a person would write it.
-    const Json& sample = written["components"][0]["Sample"];
-    EXPECT_EQ(sample["speed"], 0.1);
-    EXPECT_EQ(sample["tint"], "#FF800040");
-    EXPECT_EQ(sample["bone"], "b:Bone");
-    EXPECT_EQ(sample["targets"], Json::parse(R"([".", "b", "a"])"));
-    EXPECT_EQ(sample["onClick"][0],
-              Json::parse(R"({"target": "a", "operation": "Menu.NewGame", "argument": 2})"));
+    JsonView sample = written["components"][0]["Sample"];
+    EXPECT_EQ(sample["speed"].number(), 0.1);
+    EXPECT_EQ(sample["tint"].string(), "#FF800040");
+    EXPECT_EQ(sample["bone"].string(), "b:Bone");
+    EXPECT_EQ(sample["targets"], *JsonValue::parse(R"([".", "b", "a"])"));
+    EXPECT_EQ(sample["onClick"][0], *JsonValue::parse(R"({"target": "a", "operation": "Menu.NewGame", "argument": 2})"));
     EXPECT_FALSE(written["children"][0]["components"][0]["Menu"].contains("level"))
         << "defaults are left out";
 }

@@ -59,27 +59,28 @@ TEST(StateDump, ListsEveryObjectInHierarchyOrderWithPosesFieldsAndLinksFromTheTo
     game.scene().destroy(*game.scene().findByName("Doomed"));
     game.frames(3);
 
-    Json dump = dumpState(game.engine, &game.prefs);
-    EXPECT_EQ(dump["frame"], 3);
+    JsonValue dump = dumpState(game.engine, &game.prefs);
+    auto json = [](const char* text) { return *JsonValue::parse(text); };
+    EXPECT_EQ(dump["frame"].integer(), 3);
     std::vector<std::string> paths;
-    for (auto& o : dump["objects"])
-        paths.push_back(o["path"]);
+    for (std::size_t i = 0; i < dump["objects"].size(); ++i)
+        paths.push_back(dump["objects"][i]["path"].string());
     EXPECT_EQ(paths, (std::vector<std::string>{"/Level", "/Level/Stick", "/Level/Stick[1]",
                                                "/Level/Stick[1]/hand", "/Other"}));
 
-    const Json& first = dump["objects"][1];
-    EXPECT_EQ(first["position"], Json::parse("[10, 1, 0]")); // turned a quarter by its parent
-    EXPECT_EQ(first["rotation"], 90);
-    EXPECT_EQ(first["components"], Json::parse(R"([{"type": "Linker", "enabled": true, "fields":
+    JsonView first = dump["objects"][1];
+    EXPECT_EQ(first["position"], json("[10, 1, 0]")); // turned a quarter by its parent
+    EXPECT_EQ(first["rotation"].number(), 90);
+    EXPECT_EQ(first["components"], json(R"([{"type": "Linker", "enabled": true, "fields":
         {"speed": 0.1, "label": "first", "target": "/Level/Stick[1]/hand", "peer": null, "gone": null}}])"));
-    const Json& second = dump["objects"][2];
-    EXPECT_EQ(second["tag"], "Enemy");
-    EXPECT_EQ(second["layer"], 12);
-    EXPECT_EQ(second["active"], false);
-    const Json& other = dump["objects"][4];
-    EXPECT_EQ(other["components"][0]["enabled"], false);
-    EXPECT_EQ(other["components"][0]["fields"]["peer"], "/Level/Stick:Linker");
-    EXPECT_EQ(dump["preferences"], Json::parse(R"({"SLanguageL": {"str": "EN"}, "curLevel": {"int": 2},
+    JsonView second = dump["objects"][2];
+    EXPECT_EQ(second["tag"].string(), "Enemy");
+    EXPECT_EQ(second["layer"].integer(), 12);
+    EXPECT_EQ(second["active"].boolean(true), false);
+    JsonView other = dump["objects"][4];
+    EXPECT_EQ(other["components"][0]["enabled"].boolean(true), false);
+    EXPECT_EQ(other["components"][0]["fields"]["peer"].string(), "/Level/Stick:Linker");
+    EXPECT_EQ(dump["preferences"], json(R"({"SLanguageL": {"str": "EN"}, "curLevel": {"int": 2},
         "sliderSlowMo": {"float": 1.7}})"));
 }
 
