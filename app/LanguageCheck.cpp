@@ -62,8 +62,8 @@ void walk(JsonView v, const std::string& pointer, const JsonDocument& doc, Found
             JsonView names = value[list];
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (names[i].isString())
-                    found.keys.push_back(
-                        {names[i].string(), &doc, platform::pointerChild(platform::pointerChild(at, list), i)});
+                    found.keys.push_back({names[i].string(), &doc,
+                                          platform::pointerChild(platform::pointerChild(at, list), i)});
             }
         }
         walk(value, at, doc, found);

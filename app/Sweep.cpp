@@ -326,7 +326,9 @@ int sweepCommand(const Options& options) {
             runList.push(runJson(r));
         platform::JsonValue summary = platform::JsonValue::object();
         summary.set("levels", list(catalog.levels)).set("vehicles", list(catalog.vehicles));
-        summary.set("runs", std::move(runList)).set("unfinishedLevels", list(unfinished)).set("wallSeconds", wall);
+        summary.set("runs", std::move(runList))
+            .set("unfinishedLevels", list(unfinished))
+            .set("wallSeconds", wall);
         if (std::string err = writeSummary(options.summaryPath, summary); !err.empty()) {
             std::fprintf(stderr, "ragride: %s\n", err.c_str());
             return 1;

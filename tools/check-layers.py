@@ -3,7 +3,9 @@
 - platform/ never includes game/ or app/, and platform/core includes no other part of platform;
 - game/ includes no third-party library directly (only platform and the standard library), and
   never the runtime;
-- the folders of game/ include each other without a cycle (shared names sit at game/'s root).
+- the folders of game/ include each other without a cycle (shared names sit at game/'s root);
+- the JSON library's header reaches only the data layer's own sources (the rest use
+  platform/data/Json.h), so that compiling everything else never parses it.
 Prints every broken rule and exits 1 if there is any."""
 import pathlib
 import re
@@ -46,6 +48,27 @@ for path in sources("game"):
         target = name.split("/")
         if kind == '"' and target[0] == "game" and len(target) > 2 and folder and target[1] != folder:
             graph.setdefault(folder, {}).setdefault(target[1], rel)
+
+# The data headers that bring in the JSON library, directly or through each other.
+json_headers = set()
+data_headers = {p.relative_to(root).as_posix(): [n for k, n in includes(p)] for p in sources("platform/data")
+                if p.suffix == ".h"}
+changed = True
+while changed:
+    changed = False
+    for header, names in data_headers.items():
+        if header not in json_headers and any(n.startswith("nlohmann/") or n in json_headers for n in names):
+            json_headers.add(header)
+            changed = True
+for folder in ("app", "game", "platform", "tests", "bench"):
+    for path in sources(folder):
+        rel = path.relative_to(root).as_posix()
+        if rel.startswith("platform/data/"):
+            continue
+        for kind, name in includes(path):
+            if name.startswith("nlohmann/") or name in json_headers:
+                problems.append(f"{rel}: includes {name}, which brings in the JSON library; "
+                                "use platform/data/Json.h")
 
 # A cycle among the folders: depth-first search, reporting one file for each edge of the loop.
 state = {}

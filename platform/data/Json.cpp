@@ -3,6 +3,7 @@
 #include "platform/data/JsonNode.h"
 
 #include <limits>
+#include <ostream>
 
 namespace platform {
 
@@ -211,6 +212,19 @@ JsonValue& JsonValue::push(JsonValue value) {
     return *this;
 }
 
+bool JsonValue::erase(std::string_view key) {
+    Lib& v = node_->value;
+    if (!v.is_object()) return false;
+    auto it = v.find(key);
+    if (it == v.end()) return false;
+    v.erase(it);
+    return true;
+}
+
+std::ostream& operator<<(std::ostream& out, JsonView value) {
+    return out << value.dump();
+}
+
 void appendJsonQuoted(std::string& out, std::string_view text) {
     static const char* hex = "0123456789abcdef";
     out += '"';
@@ -219,13 +233,27 @@ void appendJsonQuoted(std::string& out, std::string_view text) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";

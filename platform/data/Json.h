@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,8 +95,11 @@ public:
     // array. A null value becomes an object or an array as it is first built on.
     JsonValue& set(std::string_view key, JsonValue value);
     JsonValue& push(JsonValue value);
+    // Takes a member out of an object; false when there was none.
+    bool erase(std::string_view key);
 
     // Reading, as through view().
+    bool isNull() const { return view().isNull(); }
     bool isObject() const { return view().isObject(); }
     std::size_t size() const { return view().size(); }
     JsonView operator[](std::string_view key) const { return view()[key]; }
@@ -111,6 +115,9 @@ public:
 private:
     std::unique_ptr<json_detail::Node> node_;
 };
+
+// Writes the value as one line of JSON (for messages and test output).
+std::ostream& operator<<(std::ostream& out, JsonView value);
 
 // `text` as a JSON string with its quotes, escaped as the format asks; bytes that are not UTF-8 are
 // written as U+FFFD.

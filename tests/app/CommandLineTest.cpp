@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/Executable.h"
+#include "tests/support/JsonFile.h"
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,15 +47,13 @@ TEST_F(CommandLine, HeadlessRunStopsAtItsLimitAndWritesItsSummary) {
     Outcome r = ragride("--headless --frames 30 " + prefs() + " --summary " + summary.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("frames=30"), std::string::npos) << r.out;
-    std::ifstream in(summary);
-    auto j = nlohmann::json::parse(in);
-    EXPECT_EQ(j["frames"], 30);
-    EXPECT_NEAR(j["gameSeconds"].get<double>(), 0.5, 1e-3);
+    platform::JsonValue j = testing_support::readJsonFile(summary);
+    EXPECT_EQ(j["frames"].integer(), 30);
+    EXPECT_NEAR(j["gameSeconds"].number(), 0.5, 1e-3);
 
     Outcome bySeconds = ragride("--headless --seconds 1 " + prefs() + " --summary " + summary.string());
     ASSERT_EQ(bySeconds.exitCode, 0) << bySeconds.out;
-    std::ifstream in2(summary);
-    EXPECT_EQ(nlohmann::json::parse(in2)["frames"], 60);
+    EXPECT_EQ(testing_support::readJsonFile(summary)["frames"].integer(), 60);
 }
 
 } // namespace
@@ -69,8 +67,7 @@ TEST_F(CommandLine, WithoutANetworkTheLaunchSceneGoesStraightOnToTheMenu) {
         Outcome r = ragride(std::string("--headless ") + flags + " --frames " + std::to_string(frames) + " " +
                             prefs() + " --summary " + summary.string());
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        std::ifstream in(summary);
-        EXPECT_EQ(nlohmann::json::parse(in)["scene"], 1) << flags << r.out;
+        EXPECT_EQ(testing_support::readJsonFile(summary)["scene"].integer(), 1) << flags << r.out;
     }
 }
 
@@ -84,10 +81,9 @@ TEST_F(CommandLine, KeysLeadFromTheLaunchScreenThroughTheMenuIntoALevel) {
     Outcome r = ragride("--headless --offline --frames 90 --input " + script.string() + " " + prefs() +
                         " --summary " + summary.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    std::ifstream in(summary);
-    nlohmann::json s = nlohmann::json::parse(in);
-    EXPECT_EQ(s["scene"], 2) << r.out;
-    EXPECT_EQ(s["level"], 0) << r.out;
+    platform::JsonValue s = testing_support::readJsonFile(summary);
+    EXPECT_EQ(s["scene"].integer(), 2) << r.out;
+    EXPECT_EQ(s["level"].integer(-1), 0) << r.out;
 }
 
 } // namespace

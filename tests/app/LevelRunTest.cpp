@@ -7,15 +7,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/store/PreferencesStore.h"
 #include "tests/support/Executable.h"
+#include "tests/support/JsonFile.h"
 
 namespace fs = std::filesystem;
+using platform::JsonValue;
+using platform::JsonView;
+using testing_support::readJsonFile;
 
 namespace {
 
@@ -24,30 +27,29 @@ struct LevelRun : ::testing::Test {
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    nlohmann::json run(const std::string& extra, int run) {
+    JsonValue run(const std::string& extra, int run) {
         fs::path summary = dir / ("s" + std::to_string(run) + ".json");
         std::string cmd = std::string(RAGRIDE_BINARY) + " --headless --scene 2 --autopilot --prefs " +
                           (dir / "p.db").string() + " --summary " + summary.string() + " " + extra +
                           " >/dev/null 2>&1";
         int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-        std::ifstream in(summary);
-        return nlohmann::json::parse(in, nullptr, false);
+        return readJsonFile(summary);
     }
 };
 
 TEST_F(LevelRun, TheAutopilotFinishesLevelZeroAndEachRunAddsToTheTotal) {
-    nlohmann::json first = run("--level 0 --vehicle 0", 1);
-    ASSERT_FALSE(first.is_discarded());
-    EXPECT_EQ(first["level"], 0);
-    EXPECT_EQ(first["vehicle"], 0);
-    EXPECT_TRUE(first["finished"].get<bool>()) << first.dump(2);
-    int score = first["curentScore"];
+    JsonValue first = run("--level 0 --vehicle 0", 1);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first["level"].integer(-1), 0);
+    EXPECT_EQ(first["vehicle"].integer(-1), 0);
+    EXPECT_TRUE(first["finished"].boolean()) << first.dump(2);
+    int score = static_cast<int>(first["curentScore"].integer());
     EXPECT_GT(score, 0);
-    EXPECT_EQ(score, first["scoreUdary"].get<int>() + 4 * first["scoreBodyParts"].get<int>() +
-                         first["scorePerelomy"].get<int>() + first["scoreInFly"].get<int>());
-    EXPECT_EQ(first["totalScore"], score) << "banked once";
-    EXPECT_LT(first["gameSeconds"].get<double>(), 200);
+    EXPECT_EQ(score, first["scoreUdary"].integer() + 4 * first["scoreBodyParts"].integer() +
+                         first["scorePerelomy"].integer() + first["scoreInFly"].integer());
+    EXPECT_EQ(first["totalScore"].integer(), score) << "banked once";
+    EXPECT_LT(first["gameSeconds"].number(), 200);
     {
         platform::Log log;
         platform::PreferencesStore store((dir / "p.db").string(), log);
@@ -55,22 +57,22 @@ TEST_F(LevelRun, TheAutopilotFinishesLevelZeroAndEachRunAddsToTheTotal) {
         EXPECT_EQ(store.getInt("curLevel"), 0);
     }
 
-    nlohmann::json second = run("", 2);
-    ASSERT_FALSE(second.is_discarded());
-    EXPECT_TRUE(second["finished"].get<bool>());
-    EXPECT_EQ(second["totalScore"].get<int>(), score + second["curentScore"].get<int>());
+    JsonValue second = run("", 2);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(second["finished"].boolean());
+    EXPECT_EQ(second["totalScore"].integer(), score + second["curentScore"].integer());
 }
 
 // The place of a level in the game scene's list, as --level takes it.
 int levelIndex(const std::string& name) {
-    std::ifstream in(fs::path(RAGRIDE_SOURCE_DIR) / "assets/scenes/game.json");
-    nlohmann::json scene = nlohmann::json::parse(in);
-    for (auto& object : scene["objects"]) {
-        for (auto& component : object.value("components", nlohmann::json::array())) {
-            if (!component.contains("LevelManager")) continue;
-            auto& levels = component["LevelManager"]["levels"];
+    JsonValue scene = readJsonFile(fs::path(RAGRIDE_SOURCE_DIR) / "assets/scenes/game.json");
+    JsonView objects = scene["objects"];
+    for (std::size_t o = 0; o < objects.size(); ++o) {
+        JsonView components = objects[o]["components"];
+        for (std::size_t c = 0; c < components.size(); ++c) {
+            JsonView levels = components[c]["LevelManager"]["levels"];
             for (std::size_t i = 0; i < levels.size(); ++i) {
-                if (levels[i] == name) return static_cast<int>(i);
+                if (levels[i].string() == name) return static_cast<int>(i);
             }
         }
     }
@@ -84,40 +86,40 @@ TEST_F(LevelRun, TheAutopilotFinishesTheMachineLevelsAndTheFactoryGrindsItsWorke
         bool factory = std::string(level) == "levels/factory";
         std::string extra = "--level " + std::to_string(levelIndex(level));
         if (factory) extra += " --dump " + dump.string();
-        nlohmann::json s = run(extra, 1);
-        ASSERT_FALSE(s.is_discarded()) << level;
-        EXPECT_TRUE(s["finished"].get<bool>()) << level << ": " << s.dump(2);
-        EXPECT_LT(s["gameSeconds"].get<double>(), 200) << level;
+        JsonValue s = run(extra, 1);
+        ASSERT_FALSE(s.isNull()) << level;
+        EXPECT_TRUE(s["finished"].boolean()) << level << ": " << s.dump(2);
+        EXPECT_LT(s["gameSeconds"].number(), 200) << level;
         if (factory) {
-            EXPECT_GT(s["scoreBodyParts"].get<int>(), 0) << s.dump(2);
+            EXPECT_GT(s["scoreBodyParts"].integer(), 0) << s.dump(2);
         }
     }
     // Bones the grinder freed stand alone at the top of the scene; those the rotor tore off are gone
     // five seconds later, the others stay.
-    std::ifstream in(dump);
-    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(state.is_discarded());
+    JsonValue state = readJsonFile(dump);
+    ASSERT_FALSE(state.isNull());
     int ground = 0;
-    for (auto& o : state["objects"]) {
-        std::string path = o["path"];
-        if (o["tag"] == "Enemy" && path.find('/', 1) == std::string::npos) ++ground;
+    JsonView objects = state["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        std::string path = objects[i]["path"].string();
+        if (objects[i]["tag"].string() == "Enemy" && path.find('/', 1) == std::string::npos) ++ground;
     }
     EXPECT_GT(ground, 0);
 }
 
 TEST_F(LevelRun, ARunWithoutTheFinishEndsAtItsSecondsUnbanked) {
-    nlohmann::json s = run("--seconds 2", 1);
-    ASSERT_FALSE(s.is_discarded());
-    EXPECT_FALSE(s["finished"].get<bool>());
-    EXPECT_EQ(s["totalScore"], 0);
-    EXPECT_NEAR(s["gameSeconds"].get<double>(), 2, 0.05);
+    JsonValue s = run("--seconds 2", 1);
+    ASSERT_FALSE(s.isNull());
+    EXPECT_FALSE(s["finished"].boolean(true));
+    EXPECT_EQ(s["totalScore"].integer(-1), 0);
+    EXPECT_NEAR(s["gameSeconds"].number(), 2, 0.05);
 }
 
 // The sweep's runs are the autopilot runs a player's command line gives, each from fresh preferences
 // that it never stores: the player's own file is not made.
 TEST_F(LevelRun, ASweepPlaysTheLevelWithEveryVehicleAsASingleRunWouldAndBanksNothing) {
-    nlohmann::json single = run("--level 0 --vehicle 0", 1);
-    ASSERT_FALSE(single.is_discarded());
+    JsonValue single = run("--level 0 --vehicle 0", 1);
+    ASSERT_FALSE(single.isNull());
 
     fs::path summary = dir / "sweep.json";
     std::string environment = "XDG_DATA_HOME=" + (dir / "data").string() + " HOME=" + dir.string();
@@ -128,27 +130,26 @@ TEST_F(LevelRun, ASweepPlaysTheLevelWithEveryVehicleAsASingleRunWouldAndBanksNot
     EXPECT_NE(r.out.find("every level finished by at least one vehicle"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "data/ragride/prefs.db")) << "a sweep opens no preferences file";
 
-    std::ifstream in(summary);
-    nlohmann::json sweep = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(sweep.is_discarded());
+    JsonValue sweep = readJsonFile(summary);
+    ASSERT_FALSE(sweep.isNull());
     std::size_t vehicles = sweep["vehicles"].size();
     ASSERT_GT(vehicles, 0u);
     ASSERT_EQ(sweep["runs"].size(), vehicles) << "one run per vehicle of the chosen level";
     for (std::size_t v = 0; v < vehicles; ++v) {
-        auto& row = sweep["runs"][v];
-        EXPECT_EQ(row["level"], 0);
-        EXPECT_EQ(row["vehicle"], v);
+        JsonView row = sweep["runs"][v];
+        EXPECT_EQ(row["level"].integer(-1), 0);
+        EXPECT_EQ(row["vehicle"].integer(-1), static_cast<long long>(v));
         EXPECT_EQ(row["vehicleName"], sweep["vehicles"][v]);
-        EXPECT_NE(r.out.find(row["vehicleName"].get<std::string>()), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(row["vehicleName"].string()), std::string::npos) << r.out;
         for (const char* key : {"curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
                                 "flyTime", "gameSeconds", "wallSeconds"})
             EXPECT_TRUE(row.contains(key)) << key;
     }
-    auto& first = sweep["runs"][0];
+    JsonView first = sweep["runs"][0];
     EXPECT_EQ(first["finished"], single["finished"]);
     EXPECT_EQ(first["curentScore"], single["curentScore"]);
     EXPECT_EQ(first["gameSeconds"], single["gameSeconds"]);
-    EXPECT_TRUE(sweep["unfinishedLevels"].empty());
+    EXPECT_EQ(sweep["unfinishedLevels"].size(), 0u);
 }
 
 TEST_F(LevelRun, ASweepFailsWhenALevelIsFinishedByNoVehicleAndRefusesALevelItDoesNotHave) {
@@ -157,11 +158,10 @@ TEST_F(LevelRun, ASweepFailsWhenALevelIsFinishedByNoVehicleAndRefusesALevelItDoe
                                          summary.string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("finished by no vehicle: 0 levels/level0"), std::string::npos) << r.out;
-    std::ifstream in(summary);
-    nlohmann::json sweep = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(sweep.is_discarded());
-    EXPECT_EQ(sweep["unfinishedLevels"], nlohmann::json::array({0}));
-    EXPECT_EQ(sweep["runs"][0]["finished"], false);
+    JsonValue sweep = readJsonFile(summary);
+    ASSERT_FALSE(sweep.isNull());
+    EXPECT_EQ(sweep["unfinishedLevels"], testing_support::parseJson("[0]"));
+    EXPECT_EQ(sweep["runs"][0]["finished"].boolean(true), false);
 
     auto missing = testing_support::runRagride("--headless --sweep --level 999");
     EXPECT_EQ(missing.exitCode, 2);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "tests/support/Executable.h"
+#include "tests/support/JsonFile.h"
 #include "tests/support/TempAssets.h"
 
 namespace fs = std::filesystem;
@@ -27,8 +27,8 @@ struct ReplayCommandLine : ::testing::Test {
     }
 };
 
-nlohmann::json withoutWallTime(const std::string& summaryText) {
-    auto j = nlohmann::json::parse(summaryText);
+platform::JsonValue withoutWallTime(const std::string& summaryText) {
+    platform::JsonValue j = testing_support::parseJson(summaryText);
     j.erase("wallSeconds");
     return j;
 }
@@ -53,8 +53,8 @@ TEST_F(ReplayCommandLine, AReplayRepeatsTheRecordedRunAndLeavesItsStoreAlone) {
         << replay.out;
     auto summary = withoutWallTime(readFile(at("s1.json")));
     EXPECT_EQ(summary, withoutWallTime(readFile(at("s2.json"))));
-    EXPECT_EQ(summary["finished"], true) << summary;
-    EXPECT_GT(summary["curentScore"], 0) << summary;
+    EXPECT_TRUE(summary["finished"].boolean()) << summary;
+    EXPECT_GT(summary["curentScore"].integer(), 0) << summary;
     std::string dump = readFile(at("d1.json"));
     EXPECT_EQ(dump, readFile(at("d2.json")));
     EXPECT_NE(dump.find("\"path\": \"/Level\""), std::string::npos);
@@ -65,7 +65,7 @@ TEST_F(ReplayCommandLine, AReplayRepeatsTheRecordedRunAndLeavesItsStoreAlone) {
     auto part = runRagride("--headless --replay " + at("r.rec") + " --frames 100", env());
     EXPECT_EQ(part.exitCode, 0) << part.out;
     EXPECT_NE(
-        part.out.find("exactly (100 of its " + std::to_string(summary["frames"].get<long>()) + " frames)"),
+        part.out.find("exactly (100 of its " + std::to_string(summary["frames"].integer()) + " frames)"),
         std::string::npos)
         << part.out;
 }
@@ -110,12 +110,12 @@ TEST_F(ReplayCommandLine, PreferencesOfEachTypeAreStoredBeforeTheFirstSetUp) {
                        at("d.json"),
                    env());
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    auto dump = nlohmann::json::parse(readFile(at("d.json")));
-    auto& components = dump["objects"][0]["components"];
-    EXPECT_EQ(components[0]["fields"]["_slowMo"], 0.5);
-    EXPECT_EQ(components[1]["fields"]["totalScore"], 1234);
-    EXPECT_EQ(dump["preferences"]["SLanguageL"], nlohmann::json({{"str", "RU"}}));
-    EXPECT_EQ(dump["preferences"]["zapusk"], nlohmann::json({{"int", -3}}));
+    platform::JsonValue dump = testing_support::parseJson(readFile(at("d.json")));
+    platform::JsonView components = dump["objects"][0]["components"];
+    EXPECT_EQ(components[0]["fields"]["_slowMo"].number(), 0.5);
+    EXPECT_EQ(components[1]["fields"]["totalScore"].integer(), 1234);
+    EXPECT_EQ(dump["preferences"]["SLanguageL"], testing_support::parseJson(R"({"str": "RU"})"));
+    EXPECT_EQ(dump["preferences"]["zapusk"], testing_support::parseJson(R"({"int": -3})"));
 }
 
 TEST_F(ReplayCommandLine, AScriptDrivesTheRunAndARecordingOfItReplays) {

@@ -110,7 +110,8 @@ TEST(FileFormat, WritingAndReadingBackGivesTheSameTree) {
     EXPECT_EQ(sample["tint"].string(), "#FF800040");
     EXPECT_EQ(sample["bone"].string(), "b:Bone");
     EXPECT_EQ(sample["targets"], *JsonValue::parse(R"([".", "b", "a"])"));
-    EXPECT_EQ(sample["onClick"][0], *JsonValue::parse(R"({"target": "a", "operation": "Menu.NewGame", "argument": 2})"));
+    EXPECT_EQ(sample["onClick"][0],
+              *JsonValue::parse(R"({"target": "a", "operation": "Menu.NewGame", "argument": 2})"));
     EXPECT_FALSE(written["children"][0]["components"][0]["Menu"].contains("level"))
         << "defaults are left out";
 }

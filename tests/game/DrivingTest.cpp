@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "game/levels/TransportManager.h"
 #include "game/ragdoll/Enemy.h"
@@ -18,6 +17,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/terrain/GroundCurve.h"
 #include "platform/ui/Text.h"
+#include "tests/support/JsonFile.h"
 #include "tests/support/ShippedScene.h"
 
 using namespace platform;
@@ -28,14 +28,17 @@ namespace {
 
 // The vehicle templates of the game scene's TransportManager, in its order.
 std::vector<std::string> shippedVehicles() {
-    std::ifstream in(ShippedFiles::assetsFolder() / "scenes/game.json");
-    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    platform::JsonValue scene = readJsonFile(ShippedFiles::assetsFolder() / "scenes/game.json");
     std::vector<std::string> names;
-    if (scene.is_discarded()) return names;
-    for (auto& object : scene["objects"]) {
-        for (auto& component : object.value("components", nlohmann::json::array())) {
-            if (component.contains("TransportManager"))
-                names = component["TransportManager"]["transport"].get<std::vector<std::string>>();
+    platform::JsonView objects = scene["objects"];
+    for (std::size_t o = 0; o < objects.size(); ++o) {
+        platform::JsonView components = objects[o]["components"];
+        for (std::size_t c = 0; c < components.size(); ++c) {
+            platform::JsonView transport = components[c]["TransportManager"]["transport"];
+            if (!components[c].contains("TransportManager")) continue;
+            names.clear();
+            for (std::size_t i = 0; i < transport.size(); ++i)
+                names.push_back(transport[i].string());
         }
     }
     return names;

@@ -1,12 +1,12 @@
 // A recorded run played back repeats exactly, frame for frame, and a replay that does not says so.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/runtime/Replay.h"
 #include "platform/runtime/RunRecorder.h"
 #include "tests/replay/CrashScene.h"
+#include "tests/support/JsonFile.h"
 #include "tests/support/RunRig.h"
 
 using namespace platform;
@@ -89,15 +89,17 @@ TEST(Replay, RepeatsARunRecordedAtAVaryingFrameTimeFrameForFrame) {
     EXPECT_EQ(replay.verdict(), "");
 
     // The run did what the input asked: the chain was pushed and thrown, three balls fell.
-    auto dump = nlohmann::json::parse(run.dumps.back());
+    platform::JsonValue dump = testing_support::parseJson(run.dumps.back());
     int crashes = 0;
-    for (auto& o : dump["objects"]) {
-        if (o["path"] != "/Crash") continue;
+    platform::JsonView objects = dump["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        platform::JsonView o = objects[i];
+        if (o["path"].string() != "/Crash") continue;
         ++crashes;
-        EXPECT_EQ(o["components"][0]["fields"]["balls"], 3);
-        EXPECT_EQ(o["components"][0]["fields"]["throws"], 1);
-        EXPECT_GT(o["components"][0]["fields"]["pushes"], 100);
-        EXPECT_EQ(o["components"][0]["fields"]["gravity"], 1.3);
+        EXPECT_EQ(o["components"][0]["fields"]["balls"].integer(), 3);
+        EXPECT_EQ(o["components"][0]["fields"]["throws"].integer(), 1);
+        EXPECT_GT(o["components"][0]["fields"]["pushes"].integer(), 100);
+        EXPECT_EQ(o["components"][0]["fields"]["gravity"].number(), 1.3);
     }
     EXPECT_EQ(crashes, 1) << "the dump holds the crash scene's object";
 }
