@@ -6,6 +6,7 @@
 #include "game/Prefs.h"
 #include "game/camera/Camera2DFollow.h"
 #include "game/scoring/IGameManager.h"
+#include "platform/core/Log.h"
 
 namespace ragride {
 
@@ -32,6 +33,16 @@ void GameController::onSetUp() {
 
 void GameController::onFrame(float) {
     if (_iManager) currentScore = _iManager->curentScore;
+}
+
+bool GameController::storeTotal(int total) {
+    if (!prefs(*this).setInt(keys::totalScore, total)) {
+        log().info("GameController: the total " + std::to_string(total) + " could not be stored; it stays " +
+                   std::to_string(totalScore));
+        return false;
+    }
+    totalScore = total;
+    return true;
 }
 
 int saturatingAdd(int a, int b) {

@@ -19,6 +19,10 @@ public:
     bool _pause = false;                   // set by the in-game menu's resume control; nothing reads it
     bool onBlood = true;                   // blood effects on
 
+    // Stores a new total and then shows it; a total the store refuses is not shown either (the old
+    // one stays, with a log line) and false comes back.
+    bool storeTotal(int total);
+
     void onSetUp() override;
     void onFrame(float frameTime) override;
 };

@@ -1,11 +1,9 @@
 #include "game/shop/RewardedBtn.h"
 
-#include "game/Prefs.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
 #include "game/services/Ads.h"
 #include "game/shop/ShopItems.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace ragride {
@@ -37,13 +35,7 @@ void RewardedBtn::ShowRewarded_video() {
 void RewardedBtn::RewardToWatch() {
     auto* bank = scene().findFirst<GameController>();
     if (!bank) return;
-    int total = saturatingAdd(bank->totalScore, kReward);
-    // What the store refused is not shown either: the total on screen is the one kept.
-    if (!prefs(*this).setInt(keys::totalScore, total)) {
-        log().info("RewardedBtn: the new total could not be stored; the reward is not given");
-        return;
-    }
-    bank->totalScore = total;
+    if (!bank->storeTotal(saturatingAdd(bank->totalScore, kReward))) return;
     refreshBadges(scene());
     ShowTxtRewarded(true);
 }

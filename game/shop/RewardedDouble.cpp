@@ -1,10 +1,8 @@
 #include "game/shop/RewardedDouble.h"
 
-#include "game/Prefs.h"
 #include "game/scoring/GameController.h"
 #include "game/services/Ads.h"
 #include "game/shop/ShopItems.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace ragride {
@@ -35,14 +33,8 @@ void RewardedDouble::ShowRewarded_video() {
 void RewardedDouble::RewardToWatch() {
     if (!bank_) return;
     int doubled = saturatingAdd(bank_->currentScore, bank_->currentScore);
-    int total = saturatingAdd(bank_->totalScore, doubled);
-    // What the store refused is not shown either: the total on screen is the one kept.
-    if (!prefs(*this).setInt(keys::totalScore, total)) {
-        log().info("RewardedDouble: the new total could not be stored; the reward is not given");
-        return;
-    }
+    if (!bank_->storeTotal(saturatingAdd(bank_->totalScore, doubled))) return;
     bank_->currentScore = doubled;
-    bank_->totalScore = total;
     // The bigger total may afford an item now, as the +500 reward's does.
     refreshBadges(scene());
     object().setActive(false);

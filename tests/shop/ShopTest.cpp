@@ -174,15 +174,17 @@ TEST(Shop, TheSharedOkBuysOnlyWhatTheLatestPanelAskedAndAStalePanelCannotOverspe
     EXPECT_TRUE(a.lock->object().activeSelf());
 }
 
-TEST(Shop, APurchaseTheFileRefusesChangesNothingAtAll) {
+TEST(Shop, APurchaseOrARewardTheFileRefusesChangesNothingAtAll) {
     ShopGame game(500);
     auto level = game.item("level2", 300);
+    auto& reward = game.scene().createObject("Reward").add<RewardedBtn>();
     game.frames(2);
     // Another program holds the store's file: the item and the lowered total go together or not at all.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(game.store.path().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     game.confirm(level);
+    reward.RewardToWatch(); // a total that is not kept is not shown either
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_FALSE(game.stored("level2"));

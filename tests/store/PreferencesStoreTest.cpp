@@ -140,7 +140,7 @@ TEST_F(Store, ValuesStoredTogetherAreAllWrittenOrNoneIs) {
     // Another program holds the file's write lock: nothing of the batch may land.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     lines.clear();
     EXPECT_FALSE(s.setAll({{"level3", 1}, {"totalScore", 0}}));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
