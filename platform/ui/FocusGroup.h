@@ -21,13 +21,29 @@ public:
         d.field("firstSelected", &FocusGroup::firstSelected)
             .field("cancelButton", &FocusGroup::cancelButton)
             .field("onCancel", &FocusGroup::onCancel)
-            .field("focusColor", &FocusGroup::focusColor);
+            .field("focusColor", &FocusGroup::focusColor)
+            .field("include", &FocusGroup::include);
     }
 
     Ref<SceneObject> firstSelected; // focused when the group is first shown; else its first control
     Ref<Button> cancelButton;       // Escape clicks it ("Back", "Resume"), as well as running `onCancel`
     std::vector<OperationCall> onCancel;
     Color focusColor = Color::rgb(0x222428); // the ring around the focused control
+    // Controls outside the panel that its keys reach too, such as a button beside it at the screen's edge.
+    std::vector<Ref<SceneObject>> include;
+
+    // Whether the object is one of the group's: inside the panel or inside an included object.
+    bool holds(const SceneObject* o) const;
 };
+
+inline bool FocusGroup::holds(const SceneObject* o) const {
+    for (; o; o = o->parent()) {
+        if (o == &object()) return true;
+        for (auto& extra : include) {
+            if (extra.get() == o) return true;
+        }
+    }
+    return false;
+}
 
 } // namespace platform

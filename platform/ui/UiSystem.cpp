@@ -59,13 +59,6 @@ float handleDiameter(Rect r) {
     return std::min(r.h, r.w / 2);
 }
 
-bool isWithin(const SceneObject* o, const SceneObject& ancestor) {
-    for (; o; o = o->parent()) {
-        if (o == &ancestor) return true;
-    }
-    return false;
-}
-
 bool focusable(const SceneObject& o, Rect screen) {
     if (screen.w <= 0 || screen.h <= 0) return false;
     if (auto* b = enabledOn<Button>(o)) return b->interactable;
@@ -197,7 +190,7 @@ void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
                     p.button = b;
                     b->pointerDown();
                 }
-                if (FocusGroup* g = focusGroup_.get(); g && isWithin(over, g->object())) focused_ = over;
+                if (FocusGroup* g = focusGroup_.get(); g && g->holds(over)) focused_ = over;
             }
             pointers_.push_back(p);
             state = pointers_.end() - 1;
@@ -238,7 +231,7 @@ FocusGroup* UiSystem::topGroup() const {
 std::vector<const UiSystem::Laid*> UiSystem::focusables(const FocusGroup& group) const {
     std::vector<const Laid*> out;
     for (auto& l : laid_) {
-        if (focusable(*l.object, l.screen) && isWithin(l.object, group.object())) out.push_back(&l);
+        if (focusable(*l.object, l.screen) && group.holds(l.object)) out.push_back(&l);
     }
     return out;
 }

@@ -1,4 +1,4 @@
-// The shop as a player meets it, by menu keys and taps alone, headless, with the store in a file: a
+// The shop as a player meets it, by menu keys alone, headless, with the store in a file: a
 // first run banked and doubled by a video on the result table, a level bought with the total, a
 // vehicle unlocked by a video watched to its end, another video closed early for nothing, and all
 // of it still there when the game starts again.
@@ -75,10 +75,6 @@ struct ShopRoad : ::testing::Test {
     }
     void press(NavKey key, int settle = 6) {
         rig->script().navigate(key);
-        frames(settle);
-    }
-    void tap(Vec2 at, int settle = 6) {
-        rig->script().click(at);
         frames(settle);
     }
     std::string focused() {
@@ -190,9 +186,10 @@ TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLa
     rig->script().pressEscape();
     frames(6);
 
-    // +500 for a video, closed after a moment: nothing.
+    // +500 for a video, closed after a moment: nothing. The button beside the menu is one of its keys'.
     frames(120); // the next video loads
-    tap({1092, 126});
+    ASSERT_TRUE(focusOn("Canvas/Reward", NavKey::Right));
+    press(NavKey::Submit);
     ASSERT_TRUE(rig->ads.covering());
     frames(60);
     rig->script().pressEscape();
