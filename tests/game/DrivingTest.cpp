@@ -143,20 +143,25 @@ TEST_P(Vehicle, ClimbsLevelZeroToItsEndWholeAndUpright) {
     EXPECT_LT(worst, 60) << "the most it leaned over the slopes, the jump and the landing";
 }
 
-// A small bump or a figure lying in the way is driven over at any speed; a figure standing in the way
-// is a crash once the vehicle is going. Whether one particular crash breaks the vehicle depends on
-// which bone its panels meet first, so the crash is tried from three run-ups.
+// A small bump, a figure lying in the way or a heap of them is driven over, from a standstill or at
+// full speed; a figure standing in the way is a crash once the vehicle is going. Whether one
+// particular crash breaks the vehicle depends on which bone its panels meet first, so the crash is
+// tried from three run-ups.
 bool breaksOn(const std::string& vehicle, const std::string& obstacle, float at, float& speed) {
     Drive d;
     d.flatGround();
     if (obstacle == "a small bump") {
         d.box({at, 0.15f}, {1, 0.3f}, BodyType::Static, "Bump");
+    } else if (obstacle == "a standing figure") {
+        EXPECT_NE(d.templates.instantiate("figures/enemy", d.scene(), {at, 0, 0}), nullptr);
     } else {
-        bool lying = obstacle == "a lying figure";
-        SceneObject* figure = d.templates.instantiate("figures/enemy", d.scene(), {at, lying ? 0.45f : 0, 0},
-                                                      lying ? -90.0f : 0.0f);
-        EXPECT_NE(figure, nullptr);
-        if (lying && figure) {
+        // Figures knocked down: limp, on their backs, one on another for a heap.
+        int count = obstacle == "a heap of figures" ? 3 : 1;
+        for (int i = 0; i < count; ++i) {
+            SceneObject* figure = d.templates.instantiate("figures/enemy", d.scene(),
+                                                          {at + 1.2f * i, 0.45f + 0.5f * i, 0}, -90);
+            EXPECT_NE(figure, nullptr);
+            if (!figure) continue;
             d.frames(1);
             figure->get<Enemy>()->WakeUpEnemy(false);
             figure->get<Enemy>()->sleep = true;
@@ -169,16 +174,26 @@ bool breaksOn(const std::string& vehicle, const std::string& obstacle, float at,
         d.frames(1);
         if (d.body().position().x < at - 12) speed = d.body().velocity().x;
     }
-    EXPECT_GT(d.body().position().x, at) << obstacle << ": it got there";
+    // A crash may stop the vehicle where it happens; everything else is left behind.
+    if (!d.broken()) {
+        EXPECT_GT(d.body().position().x, at + 20) << obstacle << " at " << at << ": it got past";
+    }
     return d.broken();
 }
 
 TEST_P(Vehicle, BreaksUpOnlyOnAHardHit) {
-    for (const char* soft : {"a lying figure", "a small bump"}) {
-        for (float at : {20.0f, 70.0f}) {
-            float speed = 0;
-            EXPECT_FALSE(breaksOn(GetParam(), soft, at, speed)) << soft << " at " << speed << " m/s";
-        }
+    struct Soft {
+        const char* obstacle;
+        float at; // just ahead: met from a standstill; far: at full speed
+    } soft[] = {{"a lying figure", 12},
+                {"a lying figure", 70},
+                {"a heap of figures", 12},
+                {"a small bump", 20},
+                {"a small bump", 70}};
+    for (auto c : soft) {
+        float speed = 0;
+        EXPECT_FALSE(breaksOn(GetParam(), c.obstacle, c.at, speed))
+            << c.obstacle << " at " << speed << " m/s";
     }
     std::string speeds;
     bool broke = false;
