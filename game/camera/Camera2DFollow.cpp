@@ -10,6 +10,7 @@ namespace ragride {
 
 namespace {
 constexpr float kDefaultZoom = 17;
+constexpr float kMenuFrameRate = 60; // the frame rate the menu camera's offset is given for
 
 platform::Vec3 moveTowards(platform::Vec3 from, platform::Vec3 to, float maxStep) {
     platform::Vec3 d = to - from;
@@ -63,8 +64,13 @@ void Camera2DFollow::onFrame(float frameTime) {
     platform::Vec3 own = object().position();
     platform::Vec3 next = smoothDamp(own, goal, m_CurrentVelocity, damping, frameTime);
     if (isMainMenu) {
-        // The menu camera steps its spring twice from the same place and sits off the target.
-        next = smoothDamp(own, goal, m_CurrentVelocity, damping, frameTime) + platform::Vec3{10, 5, 0};
+        // The menu camera steps its spring twice from the same place and sits off the target, where
+        // the spring's pull balances the offset. The offset is (10, 5) per sixtieth of a second, so
+        // where it settles does not depend on the display's frame rate (per frame, a fast display
+        // would push the target off the screen).
+        float frames = frameTime * kMenuFrameRate;
+        next =
+            smoothDamp(own, goal, m_CurrentVelocity, damping, frameTime) + platform::Vec3{10, 5, 0} * frames;
     }
     object().setPosition(next);
     m_LastTargetPosition = targetPos;

@@ -1,6 +1,10 @@
 #include "game/menus/CamEffect.h"
 
+#include <cmath>
+
+#include "game/menus/RespawnMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace ragride {
 
@@ -12,6 +16,7 @@ constexpr double kStepWait = 0.01; // game seconds between steps
 void CamEffect::describe(platform::Describe<CamEffect>& d) {
     d.field("_vig", &CamEffect::_vig)
         .field("showOnStart", &CamEffect::showOnStart)
+        .field("_black", &CamEffect::_black)
         .operation("PlayLevel", &CamEffect::PlayLevel)
         .operation("RestartLevel", &CamEffect::RestartLevel);
 }
@@ -56,6 +61,27 @@ platform::Sequence CamEffect::ShowScreen() {
         co_await wait(kStepWait);
     }
     if (_vig) _vig->intensity = kOpen;
+}
+
+void CamEffect::PlayScreenBlack(platform::SceneObject* go) {
+    startSequence(ScreenBlack(go));
+}
+
+platform::Sequence CamEffect::ScreenBlack(platform::Ref<platform::SceneObject> go) {
+    // Counted in floats as the fade was tuned: 22 colours, alpha -0.1 up to 1 and back to about 0,
+    // with the replacement between the 11th and the 12th, while the screen is black.
+    float c = -1.1f;
+    bool respawned = false;
+    while (true) {
+        if (_black) _black->color = {0, 0, 0, 1 - std::fabs(c)};
+        co_await wait(kStepWait);
+        c += 0.1f;
+        if (!(c < 1.1f)) break;
+        if (c >= 0 && !respawned) {
+            if (auto* respawn = scene().findFirst<RespawnMenu>()) respawn->RespawnTracktor(go.get());
+            respawned = true;
+        }
+    }
 }
 
 } // namespace ragride

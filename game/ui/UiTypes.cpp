@@ -1,11 +1,13 @@
 // The component types of this folder (settings controls, labels in the player's language, icons,
-// background layers, frame-rate overlays), for the scene-file registry.
+// background layers, frame-rate overlays, the creation mode), for the scene-file registry.
 #include "game/GameTypes.h"
 
 #include "game/ui/BloodBtn.h"
 #include "game/ui/ButtonEffect.h"
+#include "game/ui/CreateStickman.h"
 #include "game/ui/FrameRateGui.h"
 #include "game/ui/GameSettings.h"
+#include "game/ui/HandHelper.h"
 #include "game/ui/LanguageBtn.h"
 #include "game/ui/LanternFixer.h"
 #include "game/ui/LocaleString.h"
@@ -34,6 +36,8 @@ std::vector<const platform::TypeInfo*> uiComponentTypes() {
         &TypeInfo::of<BasicGUI>(),
         &TypeInfo::of<CarGUI>(),
         &TypeInfo::of<LerpzGUI>(),
+        &TypeInfo::of<CreateStickman>(),
+        &TypeInfo::of<HandHelper>(),
     };
 }
 

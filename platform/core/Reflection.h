@@ -122,6 +122,11 @@ struct OperationInfo {
     std::function<void(Component& self, const Argument& arg)> call;
 };
 
+// A check of a component's values taken together, once a file has set them all (lists that go
+// together must be as long as each other, an index must point into its list): what is wrong, or ""
+// when nothing is. Files report it at the component's place.
+using ValueCheck = std::function<std::string(const Component& self)>;
+
 template <class T>
 const FieldType& fieldTypeOf();
 
@@ -165,8 +170,8 @@ template <class T>
 class Describe {
 public:
     explicit Describe(std::vector<FieldInfo>& fields, std::vector<OperationInfo>* ops = nullptr,
-                      int* priority = nullptr)
-        : fields_(fields), ops_(ops), priority_(priority) {}
+                      int* priority = nullptr, std::vector<ValueCheck>* checks = nullptr)
+        : fields_(fields), ops_(ops), priority_(priority), checks_(checks) {}
 
     template <class V, class Owner>
     requires std::is_base_of_v<Owner, T> Describe& field(std::string name, V Owner::*member) {
@@ -222,6 +227,14 @@ public:
         return *this;
     }
 
+    // Adds a check of the values as a whole (see ValueCheck).
+    Describe& check(std::function<std::string(const T&)> fn) {
+        if (checks_)
+            checks_->push_back(
+                [fn = std::move(fn)](const Component& self) { return fn(static_cast<const T&>(self)); });
+        return *this;
+    }
+
 private:
     static T& cast(Component& c) { return static_cast<T&>(c); }
 
@@ -234,6 +247,7 @@ private:
     std::vector<FieldInfo>& fields_;
     std::vector<OperationInfo>* ops_;
     int* priority_;
+    std::vector<ValueCheck>* checks_;
 };
 
 // Everything the engine knows about one component class.
@@ -242,6 +256,7 @@ public:
     std::string name;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<ValueCheck> checks;
     int setUpPriority = 0;
     // Makes a fresh component with its constructor defaults; empty for abstract types.
     std::function<std::unique_ptr<Component>()> create;
@@ -296,7 +311,7 @@ const TypeInfo& TypeInfo::of() {
     static const TypeInfo info = [] {
         TypeInfo t;
         t.name = std::string(T::kTypeName);
-        Describe<T> d(t.fields, &t.operations, &t.setUpPriority);
+        Describe<T> d(t.fields, &t.operations, &t.setUpPriority, &t.checks);
         T::describe(d);
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

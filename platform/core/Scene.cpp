@@ -75,6 +75,7 @@ void Scene::destroy(SceneObject& object, float delay) {
         delayed_.push_back({Ref<SceneObject>(&object), delay});
         return;
     }
+    object.destroyRequested_ = true;
     pendingDestroy_.emplace_back(&object);
 }
 

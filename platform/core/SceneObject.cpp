@@ -72,6 +72,13 @@ bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
     return false;
 }
 
+bool SceneObject::destroyRequested() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (o->destroyRequested_ || o->destroying_) return true;
+    }
+    return false;
+}
+
 SceneObject* SceneObject::find(std::string_view path) {
     SceneObject* at = this;
     while (!path.empty() && at) {

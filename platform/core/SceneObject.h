@@ -129,6 +129,8 @@ public:
 
     Scene* scene() const { return scene_; }
     bool isDestroying() const { return destroying_; }
+    // Whether this object or one above it is to go at the end of the frame (or is going).
+    bool destroyRequested() const;
 
     // A deep copy outside any scene, with links into the copied tree pointing at the copies.
     std::unique_ptr<SceneObject> clone() const;
@@ -146,6 +148,7 @@ private:
 
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool destroyRequested_ = false; // Scene::destroy was asked for it this frame
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/core/Component.h"
 #include "platform/core/OperationCall.h"
@@ -310,8 +311,26 @@ void TreeReader::readOverrideComponents(SceneObject& target, const Json& compone
 void TreeReader::finish() {
     for (auto& job : jobs_)
         fields_.applyFields(*job.component, *job.fields, job.pointer);
+    checkValues();
     jobs_.clear();
     standOnGround();
+}
+
+// Each component this file set is checked once, at the place of its last field job (an override of a
+// placed template's component is checked where the override is).
+void TreeReader::checkValues() {
+    std::unordered_map<const Component*, std::size_t> last;
+    for (std::size_t i = 0; i < jobs_.size(); ++i)
+        last[jobs_[i].component] = i;
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+        Component& component = *jobs_[i].component;
+        if (last[&component] != i) continue;
+        const TypeInfo& type = component.type();
+        for (const ValueCheck& check : type.checks) {
+            std::string problem = check(component);
+            if (!problem.empty()) report_.add(jobs_[i].pointer, &component.object(), type.name, problem);
+        }
+    }
 }
 
 namespace {

@@ -57,6 +57,7 @@ private:
     void readOverrides(SceneObject& instance, const Json& overrides, const std::string& pointer);
     void readOverrideComponents(SceneObject& target, const Json& components, const std::string& pointer);
 
+    void checkValues();
     void standOnGround();
 
     const JsonDocument& document_;

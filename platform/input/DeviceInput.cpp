@@ -215,7 +215,14 @@ bool DeviceInput::State::onMouse(const SDL_Event& e) {
         return true;
     }
     // Touches come as their own events; SDL's mouse copies of them would count twice.
-    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+    if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+    if (e.button.button == SDL_BUTTON_RIGHT) {
+        // The right button holds "Create", as the key does: a stick drops at the pointer.
+        pointer = mousePoint(e.button.x, e.button.y);
+        holdChanged(VirtualButton::Create, e.type == SDL_MOUSEBUTTONDOWN);
+        return true;
+    }
+    if (e.button.button != SDL_BUTTON_LEFT) return false;
     pointer = mousePoint(e.button.x, e.button.y);
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         touchBegan(kMouseTouchId, pointer);

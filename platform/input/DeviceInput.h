@@ -1,7 +1,8 @@
 // Input from the devices: keyboard, mouse, touch screen and gamepads, fed with the window's events
 // and turned into one InputFrame per frame. Keys: Right/D gas ("Jump"), Left/A brake ("Brake"),
-// Space action ("Boom"), T turn ("Turn"), C create ("Create"), Ctrl "Fire1", Escape; for the menus the
-// arrows, Tab, Enter and Space (the d-pad, the left stick and A on a gamepad) as menu keys.
+// Space action ("Boom"), T turn ("Turn"), C or the right mouse button create ("Create"), Ctrl "Fire1",
+// Escape; for the menus the arrows, Tab, Enter and Space (the d-pad, the left stick and A on a gamepad)
+// as menu keys.
 #pragma once
 
 #include <cstdint>

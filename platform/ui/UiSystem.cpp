@@ -169,6 +169,8 @@ void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
         return;
     }
     handleKeys(frame);
+    // A shown menu keeps the on-screen controls beneath it from holding anything, as it does the keys.
+    bool menuShown = topGroup() != nullptr;
     // Pointers that vanished without ending (the source was replaced) let go without a click.
     std::erase_if(pointers_, [&](Pointer& p) {
         bool present = std::any_of(frame.touches.begin(), frame.touches.end(),
@@ -205,7 +207,7 @@ void UiSystem::handleInput(Scene& scene, InputFrame& frame) {
                 pointers_.erase(state);
             }
         }
-        if (t.phase == TouchPhase::Ended || !over) continue;
+        if (t.phase == TouchPhase::Ended || !over || menuShown) continue;
         if (auto* osb = enabledOn<OnScreenButton>(*over)) {
             auto vb = virtualButtonByName(osb->button);
             if (vb) {

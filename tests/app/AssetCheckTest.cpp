@@ -67,10 +67,15 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
     breakCopy(copy, "scenes/game.json", R"("levels": ["levels/level0")", R"("levels": ["levels/nowhere")");
     breakCopy(copy, "templates/props/tnt.json", R"("name": "TNT",)", R"("name": "TNT")");
     breakCopy(copy, "scenes/sandbox.json", R"("halfHeight": 9)", R"("halfHeight": "nine")");
+    // The creation mode's fill images one short of its stick types and buttons.
+    breakCopy(copy, "templates/ui/creation.json", R"(, "/Creation/Panel/Stick4/Fill"])", "]");
 
     Outcome r = ragride("--check-assets --assets " + copy.path().string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
     for (const char* expected : {
+             "templates/ui/creation.json:6:",
+             ": /Creation: CreateStickman: goStick, _buttons and _images go together and must be as long as "
+             "each other: goStick has 5, _buttons 5, _images 4",
              "templates/levels/sandbox.json:",
              ": /Level/FarHills: MeshRenderer.sortingOrder: expected a whole number, got \"back\"",
              "templates/ui/hud.json:3:",

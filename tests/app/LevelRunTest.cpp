@@ -84,7 +84,9 @@ TEST_F(LevelRun, TheAutopilotFinishesTheMachineLevelsAndTheFactoryGrindsItsWorke
     fs::path dump = dir / "factory-dump.json";
     for (const char* level : {"levels/factory", "levels/construction"}) {
         bool factory = std::string(level) == "levels/factory";
-        std::string extra = "--level " + std::to_string(levelIndex(level));
+        // With the creation mode's tutorial put away: its two demonstration figures are not what these
+        // runs are about, and they send the construction site's heap another way.
+        std::string extra = "--pref helper=1 --level " + std::to_string(levelIndex(level));
         if (factory) extra += " --dump " + dump.string();
         JsonValue s = run(extra, 1);
         ASSERT_FALSE(s.isNull()) << level;

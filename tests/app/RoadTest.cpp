@@ -113,7 +113,8 @@ TEST_F(Road, ByKeysFromTheLaunchScreenThroughSettingsAndChoosersToTheFinishAndTh
     EXPECT_EQ(focused(), "Canvas/Pause/Resume");
     escape();
     EXPECT_FALSE(manager->_pause);
-    EXPECT_EQ(rig.engine.time().timeScale, 1);
+    // Running again; slow motion may be on, since the tutorial's sticks on a fresh store are hit.
+    EXPECT_GT(rig.engine.time().timeScale, 0);
 
     for (int f = 0; f < 60 * 200 && !manager->finish; ++f)
         drive(1);

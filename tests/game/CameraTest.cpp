@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/Prefs.h"
 #include "game/camera/Camera2DFollow.h"
 #include "game/camera/SmoothDamp.h"
@@ -93,6 +95,29 @@ TEST(SmoothDamp, ApproachesMonotonicallyAtAnyFrameTime) {
             last = x;
         }
         EXPECT_NEAR(x, 10, 1e-3f) << dt;
+    }
+}
+
+TEST(MenuCamera, SettlesOffItsTargetAtTheSamePlaceWhateverTheFrameRate) {
+    auto settle = [](float frameTime) {
+        GameFixture game;
+        SceneObject& target = game.scene().createObject("target");
+        SceneObject& cam = game.scene().createObject("camera");
+        cam.add<Camera>();
+        auto& follow = cam.add<Camera2DFollow>();
+        follow.target = &target;
+        follow.isMainMenu = true;
+        follow.damping = 0.1f;
+        game.frames(static_cast<int>(std::lround(20 / frameTime)), frameTime);
+        return cam.position() - target.position();
+    };
+    Vec3 at60 = settle(1 / 60.0f), at144 = settle(1 / 144.0f), at30 = settle(1 / 30.0f);
+    EXPECT_EQ(at60.z, 0);
+    EXPECT_GT(at60.x, 10) << "off the target by more than one frame's (10, 5)";
+    EXPECT_NEAR(at60.y, at60.x / 2, 0.5f);
+    for (Vec3 other : {at144, at30}) {
+        EXPECT_NEAR(other.x, at60.x, 0.2f * at60.x) << "a faster or slower display frames the menu alike";
+        EXPECT_NEAR(other.y, at60.y, 0.2f * at60.y);
     }
 }
 

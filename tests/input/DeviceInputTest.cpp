@@ -100,7 +100,7 @@ TEST(DeviceInput, FingersAreTouchesOfTheirOwn) {
     EXPECT_EQ(d.next().touches.size(), 1u);
 }
 
-TEST(DeviceInput, CreatingByKeyPlacesAtTheMousePointer) {
+TEST(DeviceInput, CreatingByKeyOrRightButtonPlacesAtTheMousePointer) {
     DeviceInput d;
     d.handle(mouse(SDL_MOUSEMOTION, 300, 200));
     d.handle(key(SDL_KEYDOWN, SDL_SCANCODE_C));
@@ -108,6 +108,29 @@ TEST(DeviceInput, CreatingByKeyPlacesAtTheMousePointer) {
     ASSERT_EQ(f.touches.size(), 1u);
     EXPECT_TRUE(f.touches[0].synthetic) << "not a pointer for the interface";
     EXPECT_EQ(f.touches[0].position, Vec2(300, 200));
+    // With C held a left click says where: the click is the touch.
+    d.handle(mouse(SDL_MOUSEBUTTONDOWN, 500, 100));
+    f = d.next();
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_FALSE(f.touches[0].synthetic);
+    EXPECT_EQ(f.touches[0].position, Vec2(500, 100));
+    d.handle(mouse(SDL_MOUSEBUTTONUP, 500, 100));
+    d.handle(key(SDL_KEYUP, SDL_SCANCODE_C));
+    d.next();
+
+    SDL_Event right = mouse(SDL_MOUSEBUTTONDOWN, 640, 300);
+    right.button.button = SDL_BUTTON_RIGHT;
+    d.handle(right);
+    f = d.next();
+    EXPECT_TRUE(f.isHeld(VirtualButton::Create));
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_TRUE(f.touches[0].synthetic) << "the right button clicks no control";
+    EXPECT_EQ(f.touches[0].position, Vec2(640, 300));
+    right.type = SDL_MOUSEBUTTONUP;
+    d.handle(right);
+    f = d.next();
+    EXPECT_FALSE(f.isHeld(VirtualButton::Create));
+    EXPECT_TRUE(f.touches.empty());
 }
 
 } // namespace

@@ -85,6 +85,28 @@ TEST_F(Bodies, ABoneTakenOutOfItsParentStaysPutUntilCodeMovesIt) {
     EXPECT_NEAR(bone.get<RigidBody>()->position().x, 10, 1e-4f);
 }
 
+// A running figure: its root body is moved by the physics step, and its kinematic bones go along.
+TEST_F(Bodies, KinematicPartsGoAlongWithAParentTheStepMovesAndOnesWithAVelocityOfTheirOwnDoNot) {
+    SceneObject& root = game.box({0, 5}, {1, 1}, BodyType::Dynamic, "Root");
+    bodyOf(root).setGravityScale(0);
+    SceneObject& bone = game.box({0, 7}, {0.2f, 1}, BodyType::Kinematic, "Bone");
+    bone.setParent(&root);
+    SceneObject& drifter = game.box({0, 9}, {0.2f, 1}, BodyType::Kinematic, "Drifter");
+    drifter.setParent(&root);
+    game.steps(1);
+    bodyOf(drifter).setVelocity({0, 1});
+    for (int i = 0; i < 50; ++i) {
+        bodyOf(root).movePosition(bodyOf(root).position() + Vec2{0.1f, 0});
+        game.steps(1);
+    }
+    EXPECT_NEAR(root.position().x, 5, 1e-3f);
+    EXPECT_NEAR(bone.localPosition().x, 0, 1e-4f) << "the bone kept its place on the root";
+    EXPECT_NEAR(bone.localPosition().y, 2, 1e-4f);
+    EXPECT_NEAR(bodyOf(bone).position().x, 4.9f, 1e-3f) << "its body a step behind";
+    EXPECT_NEAR(drifter.position().x, 0, 1e-4f) << "a part moving by its own velocity goes its own way";
+    EXPECT_NEAR(drifter.position().y, 10, 1e-3f);
+}
+
 TEST_F(Bodies, AKinematicBodyMovedByCodePushesWhatItMeets) {
     SceneObject& pusher = game.box({-2, 0}, {1, 1}, BodyType::Kinematic, "Pusher");
     SceneObject& ball = game.ball({0, 0}, 0.5f);

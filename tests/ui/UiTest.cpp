@@ -3,6 +3,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/Slider.h"
@@ -139,6 +140,12 @@ TEST(Ui, OnScreenButtonsHoldTheirNamedInputPerTouchAndLightUp) {
     EXPECT_TRUE(ui.input().held("Jump"));
     EXPECT_FALSE(ui.input().pressed("Jump"));
     ui.script().touchUp(2);
+    ui.frames(1);
+    EXPECT_FALSE(ui.input().held("Jump"));
+
+    // While a menu is shown the on-screen controls beneath it hold nothing, as the keys do not.
+    ui.element("Pause", {640, 500}, {300, 200}).add<FocusGroup>();
+    ui.script().touchDown(3, ui.pixel({1100, 150}));
     ui.frames(1);
     EXPECT_FALSE(ui.input().held("Jump"));
 }

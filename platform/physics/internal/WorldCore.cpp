@@ -197,6 +197,9 @@ void WorldCore::syncBeforeStep(float dt) {
             continue;
         }
         b2Body* b = s->body;
+        // A kinematic part that does not move by itself goes where its object is taken.
+        s->carried = b->GetType() == b2_kinematicBody && s->parent &&
+                     b->GetLinearVelocity().LengthSquared() == 0 && b->GetAngularVelocity() == 0;
         if (!b->IsEnabled()) continue;
         const WorldPose& now = currentPose(s, stamp);
         if (!now.samePlace(s->written)) codeMoved(s, now, parentPose(s, stamp), dt);
@@ -222,6 +225,7 @@ void WorldCore::codeMoved(BodyState* s, const WorldPose& now, const WorldPose& p
         return;
     }
     float angle = now.rotation * kDegToRad;
+    s->carried = b->GetType() == b2_kinematicBody && s->parent;
     if (b->GetType() == b2_kinematicBody) {
         b2Vec2 travel = b2Vec2(now.position.x, now.position.y) - b->GetPosition();
         float turn = angle - b->GetAngle();
@@ -251,6 +255,7 @@ void WorldCore::applyMoveRequest(BodyState* s, float dt) {
             : b->GetAngle();
     bool movePosition = s->hasMovePosition, moveRotation = s->hasMoveRotation;
     s->hasMovePosition = s->hasMoveRotation = false;
+    s->carried = false; // the request moves the object with the body
     if (b->GetType() == b2_staticBody) {
         b->SetTransform(target, targetAngle);
         return;
@@ -312,6 +317,13 @@ void WorldCore::syncAfterStep() {
         }
         Vec2 position = fromB2(b->GetPosition());
         float rotation = b->GetAngle() * kRadToDeg;
+        if (s->carried) {
+            s->previousPosition = s->currentPosition;
+            s->previousRotation = s->currentRotation;
+            s->currentPosition = position;
+            s->currentRotation = rotation;
+            continue;
+        }
         SceneObject& o = *s->object;
         Vec3 scale = o.localScale();
         if (!s->parent) {

@@ -83,6 +83,11 @@ struct BodyState {
     bool hasMovePosition = false, hasMoveRotation = false;
     bool special = false; // in WorldCore::specials_ for the post-step fix-ups
     bool restoreVelocity = false;
+    // A kinematic body under a parent that follows its object in this step (it was sent to the object's
+    // pose, or has no motion of its own): the object keeps its place under the parent even when the
+    // step moved the parent, and the body catches up in the next step, rather than the object being
+    // left behind in the world where the parent was (a running figure's bones on its moving root).
+    bool carried = false;
 
     // The last sync between the body and its object: the object's world pose, its local pose, and its
     // parent's world pose. The object was moved by code when its local pose or its parent's pose differ.
