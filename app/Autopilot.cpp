@@ -1,9 +1,10 @@
 #include "app/Autopilot.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "game/scoring/IGameManager.h"
 #include "game/vehicles/Chassis.h"
+#include "game/vehicles/Tilt.h"
 #include "game/vehicles/carController.h"
 
 namespace ragride {
@@ -16,12 +17,6 @@ constexpr double kBrokenSeconds = 0.8; // let the crash play out before a fresh 
 constexpr double kStuckSeconds = 4;
 constexpr float kProgress = 1.5f;
 constexpr double kSettleSeconds = 1.5;
-
-// How far the body is turned from upright, 0 to 180 degrees.
-float tilt(float degrees) {
-    float a = std::fmod(std::fabs(degrees), 360.0f);
-    return a > 180 ? 360 - a : a;
-}
 
 void track(bool condition, double now, double& since) {
     if (!condition) {
@@ -45,7 +40,7 @@ void Autopilot::beforeFrame(platform::Engine& engine) {
     if (now < quietUntil_) return;
 
     const platform::SceneObject& vehicle = car->object().parent() ? *car->object().parent() : car->object();
-    track(tilt(car->_body->rotation()) > 110, now, upsideDownSince_);
+    track(tiltFromUpright(car->_body->rotation()) > 110, now, upsideDownSince_);
     // A broken vehicle is replaced once it has stopped sliding, so the fresh one starts further on.
     float speed = car->_body->velocity().length();
     track(Chassis::brokenUp(vehicle) && speed < 1.0f, now, brokenSince_);

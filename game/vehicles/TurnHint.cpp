@@ -1,10 +1,9 @@
 #include "game/vehicles/TurnHint.h"
 
-#include <cmath>
-
 #include "game/levels/TransportManager.h"
 #include "game/scoring/IGameManager.h"
 #include "game/vehicles/Chassis.h"
+#include "game/vehicles/Tilt.h"
 #include "game/vehicles/carController.h"
 #include "platform/core/Scene.h"
 
@@ -15,11 +14,6 @@ namespace {
 constexpr float kLyingSpeed = 1.5f;
 // Turned this far from upright, it lies on its side or its back.
 constexpr float kOverturned = 90;
-
-float tiltFromUpright(float degrees) {
-    float a = std::fmod(std::fabs(degrees), 360.0f);
-    return a > 180 ? 360 - a : a;
-}
 } // namespace
 
 void TurnHint::describe(platform::Describe<TurnHint>& d) {
