@@ -26,7 +26,8 @@ public:
             .field("onClick", &Button::onClick)
             .field("onPress", &Button::onPress)
             .field("onRelease", &Button::onRelease)
-            .field("escapeKey", &Button::escapeKey);
+            .field("escapeKey", &Button::escapeKey)
+            .field("submitKey", &Button::submitKey);
     }
 
     bool interactable = true;
@@ -38,6 +39,7 @@ public:
     std::vector<OperationCall> onPress;
     std::vector<OperationCall> onRelease;
     bool escapeKey = false; // Escape clicks it while it is shown and no menu has the keys (pause)
+    bool submitKey = false; // Enter clicks it while it is shown and no menu has the keys (a hint's "Got it")
 
     HandlerList<> clicked;
     HandlerList<> pressedDown;

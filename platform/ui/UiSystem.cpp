@@ -260,13 +260,17 @@ void UiSystem::handleKeys(InputFrame& frame) {
     if (!group) {
         focused_ = nullptr;
         focusGroup_ = nullptr;
-        if (!frame.escape) return;
-        for (auto it = laid_.rbegin(); it != laid_.rend(); ++it) {
+        // Without a menu, Escape and Enter click the topmost shown button marked for them.
+        bool& submit = frame.nav[static_cast<int>(NavKey::Submit)];
+        for (auto it = laid_.rbegin(); it != laid_.rend() && (frame.escape || submit); ++it) {
             auto* b = enabledOn<Button>(*it->object);
-            if (b && b->escapeKey && b->interactable) {
+            if (!b || !b->interactable) continue;
+            if (frame.escape && b->escapeKey) {
                 b->click();
                 frame.escape = false;
-                return;
+            } else if (submit && b->submitKey) {
+                b->click();
+                submit = false;
             }
         }
         return;

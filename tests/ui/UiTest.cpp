@@ -150,6 +150,46 @@ TEST(Ui, OnScreenButtonsHoldTheirNamedInputPerTouchAndLightUp) {
     EXPECT_FALSE(ui.input().held("Jump"));
 }
 
+TEST(Ui, WithoutAMenuEscapeAndEnterClickTheButtonsMarkedForThemAndNothingElse) {
+    Ui ui;
+    auto& pause = ui.element("PauseButton", {60, 660}, {80, 80});
+    auto& pauses = pause.add<Counter>();
+    auto& pauseButton = pause.add<Button>();
+    pauseButton.escapeKey = true;
+    pauseButton.onClick.push_back(callTo(pause, "Counter.Bump"));
+    auto& hint = ui.element("GotIt", {640, 500}, {200, 60});
+    auto& hints = hint.add<Counter>();
+    auto& hintButton = hint.add<Button>();
+    hintButton.submitKey = true;
+    hintButton.onClick.push_back(callTo(hint, "Counter.Bump"));
+    auto& plain = ui.element("Plain", {640, 300}, {200, 60});
+    auto& plains = plain.add<Counter>();
+    plain.add<Button>().onClick.push_back(callTo(plain, "Counter.Bump"));
+
+    ui.script().pressEscape();
+    ui.frames(1);
+    EXPECT_EQ(pauses.bumps, 1);
+    EXPECT_EQ(hints.bumps, 0);
+    ui.script().navigate(NavKey::Submit);
+    ui.frames(1);
+    EXPECT_EQ(hints.bumps, 1);
+    EXPECT_EQ(pauses.bumps, 1);
+    EXPECT_EQ(plains.bumps, 0) << "an unmarked button takes no key without a menu";
+
+    // A hidden button takes no key; with a menu shown, the menu has the keys.
+    hint.setActive(false);
+    ui.script().navigate(NavKey::Submit);
+    ui.frames(1);
+    EXPECT_EQ(hints.bumps, 1);
+    hint.setActive(true);
+    ui.element("Menu", {640, 400}, {300, 200}).add<FocusGroup>();
+    ui.script().navigate(NavKey::Submit);
+    ui.script().pressEscape();
+    ui.frames(1);
+    EXPECT_EQ(hints.bumps, 1);
+    EXPECT_EQ(pauses.bumps, 1);
+}
+
 TEST(Ui, SlidersReportChangesByDragAndByCode) {
     Ui ui;
     auto& counter = ui.scene().createObject("counter").add<Counter>();
