@@ -7,7 +7,15 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 HEADLESS_RUN_FLAGS ?= --headless --scene 2 --autopilot
 WINDOW_RUN_FLAGS ?= --scene 0
 
-.PHONY: all deps configure build run test bench format clean
+# The sanitized suite and the fuzz targets are built by clang in folders of their own.
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+SANITIZE_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+# make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="run_file wav_clip"
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+
+.PHONY: all deps configure build run test test-sanitize fuzz bench format clean
 
 all: build
 
@@ -30,6 +38,18 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails its test.
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) $(SANITIZE_FLAGS) -DRAGRIDE_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target (or those named) for FUZZ_SECONDS each; see fuzz/README.md.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) $(SANITIZE_FLAGS) -DRAGRIDE_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	@tools/fuzz-run $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/bench/*; do \
@@ -40,4 +60,4 @@ format:
 	@find app platform game tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

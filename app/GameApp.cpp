@@ -13,7 +13,8 @@ int runGame(const Options& requested) {
         std::fprintf(stderr, "ragride: %s\n", error.c_str());
         return 2;
     }
-    GameSession session(runFiles.effective(requested), runFiles);
+    Options options = runFiles.effective(requested);
+    GameSession session(options, std::move(runFiles));
     return session.run();
 }
 

@@ -26,9 +26,15 @@ constexpr double kLongestAutopilotSeconds = 300;
 // A window's frame time is measured, but a stall (a dragged window, a breakpoint) must not arrive
 // as one huge step.
 constexpr float kMaxWindowFrameTime = 0.1f;
+constexpr double kReadOnlyNoticeSeconds = 6;
 
 std::string preferencesPath(const Options& options) {
     return options.prefsPath.empty() ? platform::defaultPreferencesPath().string() : options.prefsPath;
+}
+
+platform::PreferencesStore::Origin preferencesOrigin(const Options& options) {
+    return options.prefsPath.empty() ? platform::PreferencesStore::Origin::Own
+                                     : platform::PreferencesStore::Origin::Named;
 }
 
 platform::PresentationSettings presentationFor(const Options& options, const std::filesystem::path& assets) {
@@ -55,9 +61,10 @@ void pace(std::chrono::steady_clock::time_point frameStart, double seconds) {
 
 } // namespace
 
-GameSession::GameSession(const Options& options, RunFiles& runFiles)
-    : options_(options), runFiles_(runFiles), engine_(options.seed),
-      store_(preferencesPath(options), engine_.log()), frameTime_(kHeadlessFrameTime) {}
+GameSession::GameSession(const Options& options, RunFiles runFiles)
+    : options_(options), engine_(options.seed),
+      store_(preferencesPath(options), engine_.log(), preferencesOrigin(options)),
+      runFiles_(std::move(runFiles)), frameTime_(kHeadlessFrameTime) {}
 
 GameSession::~GameSession() {
     // Every component ends while the subsystems it reaches from its destroy hooks still exist.
@@ -65,6 +72,11 @@ GameSession::~GameSession() {
 }
 
 int GameSession::run() {
+    // Playing on without saving would lose the session's progress without a word.
+    if (!store_.refusal().empty()) {
+        std::fprintf(stderr, "ragride: %s\n", store_.refusal().c_str());
+        return 2;
+    }
     // The advertising stand-in's behaviour, for trying every path of the rewarded videos by hand.
     if (const char* ads = std::getenv("RAGRIDE_ADS"); ads && *ads) {
         std::optional<platform::AdsBehaviour> behaviour = platform::adsBehaviourByName(ads);
@@ -94,7 +106,7 @@ int GameSession::run() {
         }
     }
     // Last before the scene loads: a recording starts from the store as it is now.
-    if (!runFiles_.start(engine_, loop_, *presentation_, store_, frameTime_, windowed_, error)) {
+    if (!runFiles_.start(engine_, *presentation_, store_, frameTime_, windowed_, notice_, error)) {
         std::fprintf(stderr, "ragride: %s\n", error.c_str());
         return 1;
     }
@@ -153,7 +165,16 @@ bool GameSession::setUpPresentation(std::string& error) {
     renderer_ = presentation_->renderer();
     windowed_ = renderer_ && renderer_->windowed();
     if (renderer_) physicsView_.emplace(physics_).attach(*renderer_);
-    if (windowed_) frameTime_ = 1.0f / static_cast<float>(renderer_->refreshRate());
+    if (windowed_) {
+        frameTime_ = 1.0f / static_cast<float>(renderer_->refreshRate());
+        loop_.stages().afterFrame = [this, previous = loop_.stages().afterFrame] {
+            if (previous) previous();
+            notice_.draw(*presentation_, engine_.time().realTime);
+        };
+        if (store_.readOnly())
+            notice_.show("The preferences file is read-only: progress will not be saved", 0,
+                         kReadOnlyNoticeSeconds);
+    }
     return true;
 }
 
@@ -220,7 +241,6 @@ int GameSession::report(int exitCode) {
     summary.set("frames", engine_.time().frameCount).set("gameSeconds", engine_.time().time);
     summary.set("wallSeconds", std::chrono::duration<double>(Clock::now() - started_).count());
     engine_.shutdown();
-    presentation_.reset();
     if (!options_.summaryPath.empty()) {
         if (std::string err = writeSummary(options_.summaryPath, summary); !err.empty()) {
             std::fprintf(stderr, "ragride: %s\n", err.c_str());

@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/RunFiles.h"
 #include "app/RunScore.h"
+#include "app/ScreenNotice.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
@@ -35,8 +36,8 @@ namespace ragride {
 
 class GameSession {
 public:
-    // `runFiles` has read its recording or script already and outlives the session.
-    GameSession(const Options& options, RunFiles& runFiles);
+    // `runFiles` has read its recording or script already.
+    GameSession(const Options& options, RunFiles runFiles);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -63,7 +64,6 @@ private:
 
     const Clock::time_point started_ = Clock::now();
     const Options options_;
-    RunFiles& runFiles_;
 
     // Declared before the engine: the scene's sound sources stop their voices as the engine ends, and
     // its physics components leave the world.
@@ -85,6 +85,9 @@ private:
     std::unique_ptr<platform::AudioOutput> audio_;
     platform::FrameLoop loop_{engine_};
     std::unique_ptr<platform::Presentation> presentation_;
+    // After the presentation: the recorder and the replay hand its input source back as they end.
+    RunFiles runFiles_;
+    ScreenNotice notice_;
     std::optional<platform::PhysicsView> physicsView_;
     std::optional<Autopilot> autopilot_;
     std::optional<platform::MergedInput> pilotAndPlayer_;

@@ -18,7 +18,6 @@ namespace {
 // Recordings carry a digest of the state this often, so that a replay that parts from its run can
 // say roughly where; a window keeps its recording in memory without them, to keep frames smooth.
 constexpr long kCheckEvery = 60;
-constexpr double kNoticeSeconds = 2.5;
 const platform::Vec2 kDefaultScreen{1280, 720};
 
 std::string stamp() {
@@ -86,17 +85,10 @@ void RunFiles::fillStore(platform::PreferencesStore& store) const {
         std::visit([&](auto& v) { store.set(p.key, v); }, p.value);
 }
 
-bool RunFiles::start(platform::Engine& engine, platform::FrameLoop& loop,
-                     platform::Presentation& presentation, platform::PreferencesStore& store, float frameTime,
-                     bool windowed, std::string& error) {
-    presentation_ = &presentation;
-    if (windowed) {
-        // Labels last one frame, so the notice is put up again in every frame, before drawing.
-        loop.stages().afterFrame = [this, &engine, previous = loop.stages().afterFrame] {
-            if (previous) previous();
-            showNotice(engine);
-        };
-    }
+bool RunFiles::start(platform::Engine& engine, platform::Presentation& presentation,
+                     platform::PreferencesStore& store, float frameTime, bool windowed, ScreenNotice& notice,
+                     std::string& error) {
+    notice_ = &notice;
     if (!options_.replayPath.empty()) {
         if (file_->build != RAGRIDE_VERSION)
             engine.log().info("replay: " + options_.replayPath + " was recorded by ragride " +
@@ -131,8 +123,9 @@ bool RunFiles::start(platform::Engine& engine, platform::FrameLoop& loop,
 
 void RunFiles::saveCopy(platform::Engine& engine, platform::PreferencesStore& store) {
     std::string text = recorder_ ? recorder_->copySoFar() : "";
+    std::string notice;
     if (text.empty()) {
-        notice_ = "This session is too long to save as a replay";
+        notice = "This session is too long to save as a replay";
     } else {
         std::filesystem::path folder = platform::userDataFolder() / "replays";
         std::error_code ec;
@@ -146,13 +139,13 @@ void RunFiles::saveCopy(platform::Engine& engine, platform::PreferencesStore& st
         out.flush();
         if (out) {
             engine.log().info("replay saved to " + file.string());
-            notice_ = "Replay saved: " + file.filename().string();
+            notice = "Replay saved: " + file.filename().string();
         } else {
             engine.log().error("could not save the replay to " + file.string());
-            notice_ = "Could not save the replay";
+            notice = "Could not save the replay";
         }
     }
-    noticeUntil_ = engine.time().realTime + kNoticeSeconds;
+    notice_->show(notice, engine.time().realTime);
 }
 
 std::optional<float> RunFiles::nextFrameTime() {
@@ -170,17 +163,6 @@ void RunFiles::afterFrame(platform::Engine& engine) {
     if (recorder_) recorder_->afterFrame();
     if (saveRequested_ && store_) saveCopy(engine, *store_);
     saveRequested_ = false;
-}
-
-void RunFiles::showNotice(platform::Engine& engine) {
-    if (!presentation_ || notice_.empty() || engine.time().realTime >= noticeUntil_) return;
-    // Under the counters, in the menus' dark text, where it covers nothing the player needs.
-    platform::Vec2 screen = presentation_->ui().screenSize();
-    platform::TextStyle style;
-    style.pixelSize = 22 * screen.y / 720;
-    style.bold = true;
-    style.color = platform::Color::rgb(0x222428);
-    presentation_->ui().label({0, screen.y * 0.2f, screen.x, screen.y * 0.05f}, notice_, style);
 }
 
 int RunFiles::finish(platform::Engine& engine, platform::PreferencesStore& store, bool headless) {

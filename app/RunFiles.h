@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/ScreenNotice.h"
 #include "platform/replay/RunFile.h"
 #include "platform/runtime/Presentation.h"
 #include "platform/runtime/Replay.h"
@@ -31,9 +32,11 @@ public:
     void fillStore(platform::PreferencesStore& store) const;
     // Starts recording and puts the replay or the script in place of the live input. Call last before
     // the start scene loads: a recording starts from the preferences as they are then. Returns false
-    // with a message when the recording cannot be written.
-    bool start(platform::Engine& engine, platform::FrameLoop& loop, platform::Presentation& presentation,
-               platform::PreferencesStore& store, float frameTime, bool windowed, std::string& error);
+    // with a message when the recording cannot be written. `notice` tells a window's player of saved
+    // replays.
+    bool start(platform::Engine& engine, platform::Presentation& presentation,
+               platform::PreferencesStore& store, float frameTime, bool windowed, ScreenNotice& notice,
+               std::string& error);
 
     // The real frame time the next frame must have (a replay's, or a script's where it gives one).
     std::optional<float> nextFrameTime();
@@ -47,19 +50,16 @@ public:
 
 private:
     void saveCopy(platform::Engine& engine, platform::PreferencesStore& store);
-    void showNotice(platform::Engine& engine);
 
     Options options_;
     std::optional<platform::RunFile> file_;
     std::unique_ptr<platform::InputPlayback> script_;
     std::unique_ptr<platform::RunRecorder> recorder_;
     std::unique_ptr<platform::Replay> replay_;
-    platform::Presentation* presentation_ = nullptr;
     platform::PreferencesStore* store_ = nullptr;
+    ScreenNotice* notice_ = nullptr;
     bool stopped_ = false;
     bool saveRequested_ = false;
-    std::string notice_; // shown over the game for a moment in a window
-    double noticeUntil_ = 0;
 };
 
 } // namespace ragride

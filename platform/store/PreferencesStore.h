@@ -1,6 +1,7 @@
 // The persistent key-value preferences store: typed int, float and string values under text keys,
-// kept in a SQLite file. Every write is durable when the call returns. A damaged or foreign file is
-// moved aside with a log line and the store starts empty, as on a fresh install.
+// kept in a SQLite file. Every write is durable when the call returns. A store file of ours that is
+// damaged is moved aside with a log line and the store starts empty, as on a fresh install; anything
+// else at the path (a folder, a device, another program's database) is refused and left alone.
 #pragma once
 
 #include <memory>
@@ -24,22 +25,31 @@ public:
         Value value;
         bool operator==(const Entry&) const = default;
     };
+    // Where the path came from, which decides what an unrecognisable file there is.
+    enum class Origin {
+        Named, // a path the player named: only a file that is plainly ours may be moved aside
+        Own,   // the game's own file in its data folder: nobody else writes there, so it is damage
+    };
 
-    // Opens or creates the store at `path`; ":memory:" keeps it in memory only. Never fails: when the
-    // file cannot be used it is moved aside, and when even a fresh file cannot be made the store lives
-    // in memory for this run (both with a log line).
-    PreferencesStore(const std::string& path, Log& log);
+    // Opens or creates the store at `path`; ":memory:" keeps it in memory only. Never fails: a path
+    // that cannot hold the store is refused (see refusal()), a read-only file is read into memory, and
+    // when not even a fresh file can be made the store lives in memory for this run (with a log line).
+    PreferencesStore(const std::string& path, Log& log, Origin origin = Origin::Named);
     ~PreferencesStore();
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
     bool hasKey(std::string_view key) const;
-    // An absent key, or one stored with another type, reads as 0, 0.0 or "".
+    // An absent key reads as 0, 0.0 or "". A number reads as the number whichever of the two number
+    // types asks (a float as int is rounded to the nearest whole number that an int holds); a text
+    // read as a number, or a number read as a text, gives the default. Bytes of a stored text that
+    // are not UTF-8 read as U+FFFD.
     int getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
     std::string getString(std::string_view key) const;
 
-    // False, with an error line, when the file refused the write.
+    // False, with an error line, when the value was not stored: a key or text that is not UTF-8, a
+    // float that is not finite, or a file that refuses the write.
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
@@ -53,20 +63,42 @@ public:
     // Every entry, sorted by key.
     std::vector<Entry> entries() const;
     const std::string& path() const { return path_; }
-    bool inMemory() const { return path_ == ":memory:"; }
+    // The values live in memory only: asked for, refused, read-only or no file could be made.
+    bool inMemory() const { return !onFile_; }
+    // Why the path cannot hold the store, as one line naming it ("... is a folder"); "" when it does.
+    // A refused path is never written; the store keeps this run's values in memory. The store does
+    // not log it: the caller says it, once.
+    const std::string& refusal() const { return refusal_; }
+    // The file could be read but not written: its values are played with, and nothing is saved.
+    bool readOnly() const { return readOnly_; }
 
 private:
-    bool openFile(const std::string& path);
-    void close();
+    struct Connection;
+    enum class Verdict;
+
+    void open();
+    bool openFresh();
+    void openMemory();
+    void openReadOnlyCopy(sqlite3* file);
+    Verdict classify(sqlite3* db, std::string& reason) const;
+    bool prepare();
     void moveAside(const std::string& why);
-    bool read(std::string_view key, int kind, Value& out) const;
+    void refuse(std::string why);
+    // A step that failed with damage (corruption found in use): the file is moved aside and the store
+    // starts again on a fresh one. Returns whether it did.
+    bool recoverFrom(int code, const std::string& doing) const;
+    bool read(std::string_view key, Value& out) const;
     bool write(std::string_view key, const Value& value);
 
     std::string path_;
     Log& log_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    Origin origin_;
+    std::string refusal_;
+    bool readOnly_ = false;
+    bool onFile_ = false;   // the connection is the file at path_
+    bool together_ = false; // inside setAll's transaction
+    // Reads can find damage, so even they may have to start the connection again.
+    mutable std::unique_ptr<Connection> db_;
 };
 
 } // namespace platform

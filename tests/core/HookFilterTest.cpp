@@ -18,9 +18,9 @@ public:
     static void describe(Describe<Plain>&) {}
 };
 
+// Never registered itself, so it needs no type name.
 class BaseWithHooks : public Component {
 public:
-    static constexpr const char* kTypeName = "BaseWithHooks";
     Counts* counts = nullptr;
     void onFrame(float) override { ++counts->frames; }
     void onFixedStep(float) override { ++counts->steps; }
