@@ -3,19 +3,25 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <sstream>
+
+#include "platform/core/Utf8.h"
 
 namespace ragride {
 
 namespace {
 
+using Apply = std::function<std::string(Options&, const std::string&)>; // returns an error or ""
+
 struct Flag {
     const char* name;
     const char* value; // nullptr: the flag takes no value
     const char* help;
-    std::function<std::string(Options&, const std::string&)> apply; // returns an error or ""
+    Apply apply;
 };
 
+// The whole text as one number of type T, within T's range: "4294967298" is no int.
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -23,17 +29,49 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-std::string needCount(const std::string& flag, const std::string& text, long& out) {
-    if (!parseNumber(text, out) || out < 0)
-        return flag + " wants a whole number of 0 or more, not '" + text + "'";
-    return "";
+// A value as an error line echoes it: in quotes, as UTF-8, and cut short when it is long.
+std::string quoted(const std::string& text) {
+    constexpr std::size_t kLongest = 60;
+    std::string shown = platform::toUtf8(text.size() > kLongest * 4 ? text.substr(0, kLongest * 4) : text);
+    std::size_t chars = 0, at = 0;
+    for (; at < shown.size() && chars < kLongest; ++at)
+        chars += (static_cast<unsigned char>(shown[at]) & 0xC0) != 0x80;
+    while (at < shown.size() && (static_cast<unsigned char>(shown[at]) & 0xC0) == 0x80)
+        ++at;
+    return "'" + shown.substr(0, at) + (at < shown.size() ? "...'" : "'");
 }
 
-std::string needPath(const char* flag, const std::string& v, std::string& out,
-                     const char* what = "a file path") {
-    if (v.empty()) return std::string(flag) + " wants " + what;
-    out = v;
-    return "";
+// --- the kinds of flag ------------------------------------------------------------------------------
+
+Flag toggle(const char* name, const char* help, bool Options::*member) {
+    return {name, nullptr, help, [member](Options& o, const std::string&) {
+                o.*member = true;
+                return std::string();
+            }};
+}
+
+Flag path(const char* name, const char* value, const char* help, std::string Options::*member,
+          const char* wants = "a file path") {
+    return {name, value, help, [=](Options& o, const std::string& v) {
+                if (v.empty()) return std::string(name) + " wants " + wants;
+                o.*member = v;
+                return std::string();
+            }};
+}
+
+// A whole number from `least` to `most` (by default the largest its field holds); the field is a T
+// or an optional T.
+template <class T, class Field>
+Flag whole(const char* name, const char* help, Field Options::*member, T least = 0,
+           T most = std::numeric_limits<T>::max()) {
+    return {name, "N", help, [=](Options& o, const std::string& v) {
+                T n{};
+                if (!parseNumber(v, n) || n < least || n > most)
+                    return std::string(name) + " wants a whole number from " + std::to_string(least) +
+                           " to " + std::to_string(most) + ", not " + quoted(v);
+                o.*member = n;
+                return std::string();
+            }};
 }
 
 // KEY=VALUE, the value typed by "int:", "float:" or "str:" before it (int without one).
@@ -41,9 +79,10 @@ std::string parsePreference(const std::string& text, Preference& out) {
     auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
         return "--pref wants KEY=VALUE (such as curLevel=2, sliderSlowMo=float:1.2 or SLanguageL=str:EN), "
-               "not '" +
-               text + "'";
+               "not " +
+               quoted(text);
     out.key = text.substr(0, eq);
+    if (!platform::isUtf8(out.key)) return "--pref wants a key in UTF-8 text";
     std::string value = text.substr(eq + 1);
     auto typed = [&](const char* prefix) {
         std::size_t n = std::char_traits<char>::length(prefix);
@@ -52,18 +91,23 @@ std::string parsePreference(const std::string& text, Preference& out) {
         return true;
     };
     if (typed("str:")) {
+        // The store keeps text as UTF-8, and every file written from it is JSON, which insists on it.
+        if (!platform::isUtf8(value)) return "--pref " + out.key + " wants UTF-8 text after str:";
         out.value = value;
     } else if (typed("float:")) {
         float f = 0;
         if (!parseNumber(value, f) || !std::isfinite(f))
-            return "--pref " + out.key + " wants a number after float:, not '" + value + "'";
+            return "--pref " + out.key + " wants a number after float:, not " + quoted(value);
         out.value = f;
     } else {
         typed("int:");
         int i = 0;
-        if (!parseNumber(value, i))
-            return "--pref " + out.key + " wants a whole number, not '" + value + "' (write float:" + value +
-                   " or str:" + value + " for another type)";
+        if (!parseNumber(value, i)) {
+            std::string shown = quoted(value);
+            shown = shown.substr(1, shown.size() - 2);
+            return "--pref " + out.key + " wants a whole number, not '" + shown + "' (write float:" + shown +
+                   " or str:" + shown + " for another type)";
+        }
         out.value = i;
     }
     return "";
@@ -106,140 +150,51 @@ std::string checkCombinations(const Options& o) {
 }
 
 const std::vector<Flag>& flags() {
+    using O = Options;
     static const std::vector<Flag> table = {
-        {"--help", nullptr, "show this help and exit",
-         [](Options& o, const std::string&) {
-             o.help = true;
-             return std::string();
-         }},
-        {"--version", nullptr, "show the version and exit",
-         [](Options& o, const std::string&) {
-             o.version = true;
-             return std::string();
-         }},
-        {"--headless", nullptr, "no window and no audio device; fixed frame time of 1/60 s",
-         [](Options& o, const std::string&) {
-             o.headless = true;
-             return std::string();
-         }},
-        {"--frames", "N", "stop after N frames",
-         [](Options& o, const std::string& v) {
-             long n = 0;
-             std::string err = needCount("--frames", v, n);
-             if (err.empty()) o.frames = n;
-             return err;
-         }},
+        toggle("--help", "show this help and exit", &O::help),
+        toggle("--version", "show the version and exit", &O::version),
+        toggle("--headless", "no window and no audio device; fixed frame time of 1/60 s", &O::headless),
+        whole<long>("--frames", "stop after N frames", &O::frames),
         {"--seconds", "S", "stop after S seconds of game time",
          [](Options& o, const std::string& v) {
              double s = 0;
              if (!parseNumber(v, s) || !std::isfinite(s) || s < 0)
-                 return "--seconds wants a number of 0 or more, not '" + v + "'";
+                 return "--seconds wants a number of 0 or more, not " + quoted(v);
              o.seconds = s;
              return std::string();
          }},
-        {"--scene", "N", "start in scene N (0 launch, 1 menu, 2 game; default 0)",
-         [](Options& o, const std::string& v) {
-             long n = 0;
-             std::string err = needCount("--scene", v, n);
-             if (err.empty()) o.scene = static_cast<int>(n);
-             return err;
-         }},
-        {"--prefs", "PATH", "use the preferences file at PATH",
-         [](Options& o, const std::string& v) {
-             if (v.empty()) return std::string("--prefs wants a file path");
-             o.prefsPath = v;
-             return std::string();
-         }},
-        {"--check-assets", nullptr, "read every scene and template file, list every problem, exit 1 if any",
-         [](Options& o, const std::string&) {
-             o.checkAssets = true;
-             return std::string();
-         }},
-        {"--list-types", nullptr, "list the component types files may use, with fields and operations",
-         [](Options& o, const std::string&) {
-             o.listTypes = true;
-             return std::string();
-         }},
-        {"--assets", "DIR", "load the game's files from DIR",
-         [](Options& o, const std::string& v) {
-             if (v.empty()) return std::string("--assets wants a folder");
-             o.assetsDir = v;
-             return std::string();
-         }},
-        {"--offline", nullptr, "play as without a network: nothing is downloaded",
-         [](Options& o, const std::string&) {
-             o.offline = true;
-             return std::string();
-         }},
-        {"--autopilot", nullptr, "drive by itself: gas from the start, the turn button when stuck",
-         [](Options& o, const std::string&) {
-             o.autopilot = true;
-             return std::string();
-         }},
-        {"--level", "N", "play level N (stored as the chosen level before the start)",
-         [](Options& o, const std::string& v) {
-             long n = 0;
-             std::string err = needCount("--level", v, n);
-             if (err.empty()) o.level = static_cast<int>(n);
-             return err;
-         }},
-        {"--vehicle", "N", "drive vehicle N (stored as the chosen vehicle before the start)",
-         [](Options& o, const std::string& v) {
-             long n = 0;
-             std::string err = needCount("--vehicle", v, n);
-             if (err.empty()) o.vehicle = static_cast<int>(n);
-             return err;
-         }},
-        {"--sweep", nullptr,
-         "play every level with every vehicle on autopilot, print a table; --level, --vehicle pick",
-         [](Options& o, const std::string&) {
-             o.sweep = true;
-             return std::string();
-         }},
-        {"--jobs", "N", "play N runs of a sweep at once (default: up to 4, one per processor)",
-         [](Options& o, const std::string& v) {
-             long n = 0;
-             if (!parseNumber(v, n) || n < 1 || n > 64)
-                 return "--jobs wants a whole number from 1 to 64, not '" + v + "'";
-             o.jobs = static_cast<int>(n);
-             return std::string();
-         }},
-        {"--summary", "FILE", "write a JSON summary of the run to FILE",
-         [](Options& o, const std::string& v) {
-             if (v.empty()) return std::string("--summary wants a file path");
-             o.summaryPath = v;
-             return std::string();
-         }},
-        {"--seed", "N", "seed the game's random numbers with N",
-         [](Options& o, const std::string& v) {
-             unsigned n = 0;
-             if (!parseNumber(v, n)) return "--seed wants a whole number of 0 or more, not '" + v + "'";
-             o.seed = n;
-             return std::string();
-         }},
-        {"--screenshot", "FILE", "save a PNG of the last frame to FILE",
-         [](Options& o, const std::string& v) {
-             if (v.empty()) return std::string("--screenshot wants a file path");
-             o.screenshotPath = v;
-             return std::string();
-         }},
-        {"--sandbox", nullptr, "play the built-in sandbox (ground, a falling figure, the controls) instead",
-         [](Options& o, const std::string&) {
-             o.sandbox = true;
-             return std::string();
-         }},
-        {"--font", "FILE", "draw texts in the font FILE (TrueType) instead of DejaVu Sans",
-         [](Options& o, const std::string& v) {
-             if (v.empty()) return std::string("--font wants a font file");
-             o.fontPath = v;
-             return std::string();
-         }},
-        {"--record", "FILE", "record the run (input, frame times, seed, preferences) to FILE",
-         [](Options& o, const std::string& v) { return needPath("--record", v, o.recordPath); }},
-        {"--replay", "FILE", "play the recording FILE back exactly, on a copy of its preferences",
-         [](Options& o, const std::string& v) { return needPath("--replay", v, o.replayPath); }},
-        {"--input", "FILE", "take the input from the script FILE (the recording's format)",
-         [](Options& o, const std::string& v) { return needPath("--input", v, o.inputPath); }},
+        whole<int>("--scene", "start in scene N (0 launch, 1 menu, 2 game; default 0)", &O::scene),
+        path("--prefs", "PATH", "use the preferences file at PATH", &O::prefsPath),
+        toggle("--check-assets", "read every scene and template file, list every problem, exit 1 if any",
+               &O::checkAssets),
+        toggle("--list-types", "list the component types files may use, with fields and operations",
+               &O::listTypes),
+        path("--assets", "DIR", "load the game's files from DIR", &O::assetsDir, "a folder"),
+        toggle("--offline", "play as without a network: nothing is downloaded", &O::offline),
+        toggle("--autopilot", "drive by itself: gas from the start, the turn button when stuck",
+               &O::autopilot),
+        whole<int>("--level", "play level N (stored as the chosen level before the start)", &O::level),
+        whole<int>("--vehicle", "drive vehicle N (stored as the chosen vehicle before the start)",
+                   &O::vehicle),
+        toggle("--sweep",
+               "play every level with every vehicle on autopilot, print a table; --level, --vehicle pick",
+               &O::sweep),
+        whole<int>("--jobs", "play N runs of a sweep at once (default: up to 4, one per processor)", &O::jobs,
+                   1, 64),
+        path("--summary", "FILE", "write a JSON summary of the run to FILE", &O::summaryPath),
+        whole<unsigned>("--seed", "seed the game's random numbers with N", &O::seed),
+        path("--screenshot", "FILE", "save a PNG of the last frame to FILE", &O::screenshotPath),
+        toggle("--sandbox", "play the built-in sandbox (ground, a falling figure, the controls) instead",
+               &O::sandbox),
+        path("--font", "FILE", "draw texts in the font FILE (TrueType) instead of DejaVu Sans", &O::fontPath,
+             "a font file"),
+        path("--record", "FILE", "record the run (input, frame times, seed, preferences) to FILE",
+             &O::recordPath),
+        path("--replay", "FILE", "play the recording FILE back exactly, on a copy of its preferences",
+             &O::replayPath),
+        path("--input", "FILE", "take the input from the script FILE (the recording's format)",
+             &O::inputPath),
         {"--pref", "KEY=VALUE", "store KEY before the start (int:, float: or str: before VALUE; repeatable)",
          [](Options& o, const std::string& v) {
              Preference p;
@@ -247,8 +202,8 @@ const std::vector<Flag>& flags() {
              if (err.empty()) o.preferences.push_back(std::move(p));
              return err;
          }},
-        {"--dump", "FILE", "write every object and component of the scene to FILE (JSON) at the end",
-         [](Options& o, const std::string& v) { return needPath("--dump", v, o.dumpPath); }},
+        path("--dump", "FILE", "write every object and component of the scene to FILE (JSON) at the end",
+             &O::dumpPath),
     };
     return table;
 }
@@ -271,7 +226,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (arg == f.name) flag = &f;
         }
         if (!flag) {
-            result.error = "unknown option '" + args[i] + "' (see --help)";
+            result.error = "unknown option " + quoted(args[i]) + " (see --help)";
             return result;
         }
         if (flag->value) {

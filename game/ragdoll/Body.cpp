@@ -2,6 +2,7 @@
 #include "game/SceneTags.h"
 
 #include <cmath>
+#include <limits>
 
 #include "game/effects/EffectManager.h"
 #include "game/effects/SpawnEffect.h"
@@ -51,14 +52,26 @@ void Body::describe(platform::Describe<Body>& d) {
         .field("curTransport", &Body::curTransport);
 }
 
+namespace {
+
+// The points of a formula, truncated as the game always has, held within an int's range.
+int wholePoints(float points) {
+    if (!(points < 2147483648.0f)) return std::numeric_limits<int>::max(); // NaN too
+    if (points < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(points);
+}
+
+} // namespace
+
+// The squares in 64 bits: the level and vehicle numbers come from the store, so any int may arrive.
 int Body::hitPoints(int level, int transport, float q) {
-    int squares = level * level + transport * transport;
-    return static_cast<int>((static_cast<float>(squares) * 0.15f + 1.0f) * q / 5000.0f);
+    long long squares = static_cast<long long>(level) * level + static_cast<long long>(transport) * transport;
+    return wholePoints((static_cast<float>(squares) * 0.15f + 1.0f) * q / 5000.0f);
 }
 
 int Body::fracturePoints(int level, int transport, float q) {
-    int m = level == kHeavyLevel ? kHeavyLevelWeight : level * level;
-    return static_cast<int>(q / 5000.0f * static_cast<float>(transport + m + 1));
+    long long m = level == kHeavyLevel ? kHeavyLevelWeight : static_cast<long long>(level) * level;
+    return wholePoints(q / 5000.0f * static_cast<float>(transport + m + 1));
 }
 
 void Body::onSetUp() {
@@ -173,10 +186,13 @@ platform::Sequence Body::RedAlert(float velocity) {
 }
 
 void Body::scoreHit(float q) {
-    if (_iManager) _iManager->scoreUdary += hitPoints(curLevel, curTransport, q);
+    if (_iManager)
+        _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, hitPoints(curLevel, curTransport, q));
     if (q <= 20 * _forceBounce) return;
     // A fracture: its points, the overlay, and the figure's knock-out (once per figure).
-    if (_iManager) _iManager->scorePerelomy += fracturePoints(curLevel, curTransport, q);
+    if (_iManager)
+        _iManager->scorePerelomy =
+            saturatingAdd(_iManager->scorePerelomy, fracturePoints(curLevel, curTransport, q));
     if (_bone) {
         tintOverlay({1, 1, 1, 0});
         _bone->setActive(true);

@@ -133,8 +133,11 @@ void IGameManager::onFrame(float) {
 
 void IGameManager::refreshScore() {
     scorePart = 4 * scoreBodyParts;
-    // The air points are last frame's: the run score catches up one frame after a landing.
-    curentScore = scoreUdary + 4 * scoreBodyParts + scorePerelomy + scoreInFly;
+    // The air points are last frame's: the run score catches up one frame after a landing. A hit
+    // can score up to the largest int (a level number far past the last level), so the sum holds
+    // there rather than wrap round.
+    curentScore =
+        saturatingAdd(saturatingAdd(saturatingAdd(scoreUdary, scorePart), scorePerelomy), scoreInFly);
     scoreInFly = static_cast<int>(flyTime * 30);
     if (_gController) totalScore = _gController->totalScore;
 

@@ -4,15 +4,21 @@ namespace platform {
 
 namespace {
 
+// Texts that are not UTF-8 (a bad language file, a store written by another tool) are written with
+// U+FFFD in place of their bad bytes rather than stop the writer.
+std::string scalar(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // One line, with a space after each separator, which dump() leaves out.
 std::string flat(const Json& value) {
-    if (!value.is_array() && !value.is_object()) return value.dump();
+    if (!value.is_array() && !value.is_object()) return scalar(value);
     std::string out = value.is_array() ? "[" : "{";
     bool first = true;
     for (auto& [key, item] : value.items()) {
         if (!first) out += ", ";
         first = false;
-        if (value.is_object()) out += Json(key).dump() + ": ";
+        if (value.is_object()) out += scalar(Json(key)) + ": ";
         out += flat(item);
     }
     return out + (value.is_array() ? "]" : "}");
@@ -61,7 +67,7 @@ void format(const Json& value, std::size_t indent, std::size_t column, std::size
         out += pad;
         std::size_t at = indent + 2;
         if (value.is_object()) {
-            std::string k = Json(key).dump() + ": ";
+            std::string k = scalar(Json(key)) + ": ";
             out += k;
             at += k.size();
         }

@@ -56,6 +56,42 @@ TEST_F(CommandLine, HeadlessRunStopsAtItsLimitAndWritesItsSummary) {
     EXPECT_EQ(testing_support::readJsonFile(summary)["frames"].integer(), 60);
 }
 
+// What --prefs names is the player's: only a damaged file of ours is ever moved aside.
+TEST_F(CommandLine, APreferencesPathThatIsNotAStoreIsRefusedWithOneLine) {
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "notes.txt") << "my notes\n";
+    struct Case {
+        fs::path path;
+        std::string line;
+    };
+    for (const Case& c : std::vector<Case>{
+             {dir / "folder", (dir / "folder").string() + " is a folder, not a preferences file"},
+             {dir / "notes.txt", (dir / "notes.txt").string() + " is not a ragride preferences file"},
+         }) {
+        Outcome r = ragride("--headless --frames 1 --prefs " + c.path.string());
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_EQ(r.out, "ragride: " + c.line + "\n");
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_EQ(readFile(dir / "notes.txt"), "my notes\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(CommandLine, AReadOnlyStoreIsPlayedAndThePlayerIsToldNothingIsSaved) {
+    fs::path file = dir / "p.db";
+    ASSERT_EQ(ragride("--headless --frames 1 --prefs " + file.string() + " --pref totalScore=1200").exitCode,
+              0);
+    std::string before = readFile(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::path dump = dir / "d.json";
+    Outcome r = ragride("--headless --frames 1 --prefs " + file.string() + " --pref totalScore=5 --dump " +
+                        dump.string());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("nothing of this run will be saved"), std::string::npos) << r.out;
+    EXPECT_NE(readFile(dump).find("\"totalScore\": {\n      \"int\": 5"), std::string::npos);
+    EXPECT_EQ(readFile(file), before);
+}
+
 } // namespace
 
 namespace {

@@ -34,11 +34,42 @@ TEST(Options, RejectsUnknownFlagsAndBadValuesWithOneLine) {
                                            {{"--seconds", "nan"}, "nan"},
                                            {{"--scene", "1x"}, "1x"},
                                            {{"--headless=yes"}, "no value"},
-                                           {{"stray"}, "stray"}}) {
+                                           {{"stray"}, "stray"},
+                                           {{std::string(5000, 'x')}, "xxx...'"}}) {
         auto r = parseOptions(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        EXPECT_LT(r.error.size(), 200u);
     }
+}
+
+// Whole numbers are read into the range of what they set, never cast into it: 4294967298 is not
+// scene 2.
+TEST(Options, WholeNumbersOutsideTheirFieldsRangeAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--scene", "4294967298"},
+              "--scene wants a whole number from 0 to 2147483647, not '4294967298'"},
+             {{"--level", "4294967296"}, "--level wants a whole number from 0 to 2147483647"},
+             {{"--vehicle", "4294967295"}, "--vehicle wants a whole number from 0 to 2147483647"},
+             {{"--vehicle", "-1"}, "--vehicle wants a whole number from 0"},
+             {{"--seed", "4294967296"}, "--seed wants a whole number from 0 to 4294967295"},
+             {{"--seed", "-1"}, "--seed wants a whole number"},
+             {{"--frames", "99999999999999999999"},
+              "--frames wants a whole number from 0 to 9223372036854775807"},
+         }) {
+        auto r = parseOptions(c.args);
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    }
+    auto edge =
+        parseOptions({"--level", "2147483647", "--vehicle=0", "--seed", "4294967295", "--scene", "2"});
+    ASSERT_EQ(edge.error, "");
+    EXPECT_EQ(edge.options.level, 2147483647);
+    EXPECT_EQ(edge.options.vehicle, 0);
+    EXPECT_EQ(edge.options.seed, 4294967295u);
 }
 
 TEST(Options, PreferencesAreTypedByTheirPrefixAndWholeNumbersByDefault) {
@@ -61,6 +92,8 @@ TEST(Options, PreferencesAreTypedByTheirPrefixAndWholeNumbersByDefault) {
               "--pref SLanguageL wants a whole number, not 'EN' (write float:EN or str:EN"},
              {{"--pref", "a=int:99999999999"}, "--pref a wants a whole number"},
              {{"--pref", "a=float:nan"}, "--pref a wants a number after float:"},
+             {{"--pref", "SLanguageL=str:\xff"}, "--pref SLanguageL wants UTF-8 text after str:"},
+             {{"--pref", "\xc3=1"}, "--pref wants a key in UTF-8 text"},
              {{"--replay", "r.rec", "--input", "s.rec"}, "--input cannot go with --replay"},
              {{"--replay", "r.rec", "--record", "again.rec"}, "--record cannot go with --replay"},
              {{"--prefs", "p.db", "--replay", "r.rec"}, "--prefs cannot go with --replay"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "platform/physics/DistanceJoint.h"
@@ -67,6 +68,12 @@ TEST(BodyScore, HitAndFracturePointsFollowLevelAndVehicle) {
         EXPECT_EQ(Body::hitPoints(c.level, c.vehicle, c.q), c.hits);
         EXPECT_EQ(Body::fracturePoints(c.level, c.vehicle, c.q), c.fractures);
     }
+    // Level numbers come from the store, so any int may arrive: squares past an int's range still
+    // score by the formula, and the points stop at the largest int.
+    EXPECT_NEAR(Body::hitPoints(46341, 0, 5000), 0.15 * 46341.0 * 46341.0, 100);
+    EXPECT_EQ(Body::fracturePoints(46341, 0, 5000), std::numeric_limits<int>::max());
+    EXPECT_EQ(Body::hitPoints(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 10000),
+              std::numeric_limits<int>::max());
 }
 
 TEST_F(Bones, SetUpTakesTheSharedServicesFromTheFigureAndHidesTheOverlay) {

@@ -156,10 +156,15 @@ TEST_F(Colliders, AnIgnoredPairPassesThroughBothWaysUntilItIsCollidingAgain) {
     game.seconds(1.5f);
     EXPECT_NEAR(box.position().y, 2.35f, 0.02f);
 
+    // The pair goes with the shelf: a new shelf, which may well reuse the old one's memory, is solid.
     game.world.ignoreCollision(a, b);
     game.scene().destroy(shelf);
     game.steps(1);
-    EXPECT_FALSE(game.world.isIgnoringCollision(a, b));
+    SceneObject& again = game.box({0, 2}, {4, 0.2f}, BodyType::Static, "Shelf");
+    EXPECT_FALSE(game.world.isIgnoringCollision(a, *again.get<BoxCollider>()));
+    box.setPosition({0, 3, 0});
+    game.seconds(1.5f);
+    EXPECT_NEAR(box.position().y, 2.35f, 0.02f);
 }
 
 TEST_F(Colliders, GroupsThatIgnoreEachOtherPassThroughWhileEachGroupStillCollidesWithinItself) {

@@ -2,7 +2,10 @@
 // field of its components, links as paths from the top, so that two dumps compare line by line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 
 #include "platform/replay/StateDigest.h"
 #include "platform/replay/StateDump.h"
@@ -82,6 +85,15 @@ TEST(StateDump, ListsEveryObjectInHierarchyOrderWithPosesFieldsAndLinksFromTheTo
     EXPECT_EQ(other["components"][0]["fields"]["peer"].string(), "/Level/Stick:Linker");
     EXPECT_EQ(dump["preferences"], json(R"({"SLanguageL": {"str": "EN"}, "curLevel": {"int": 2},
         "sliderSlowMo": {"float": 1.7}})"));
+
+    // A text that is not UTF-8 is written with U+FFFD in place of its bad bytes, not refused.
+    game.scene().findByName("Stick")->get<Linker>()->label = "E\xffN";
+    auto file =
+        std::filesystem::temp_directory_path() / ("ragride-dump-" + std::to_string(::getpid()) + ".json");
+    ASSERT_EQ(writeStateDump(file, dumpState(game.engine, &game.prefs)), "");
+    std::ifstream in(file);
+    EXPECT_EQ(Json::parse(in)["objects"][1]["components"][0]["fields"]["label"], "E\xEF\xBF\xBDN");
+    std::filesystem::remove(file);
 }
 
 TEST(StateDigest, IsEqualForEqualStatesAndChangesWithAnythingTheDumpShows) {

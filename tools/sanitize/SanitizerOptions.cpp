@@ -27,3 +27,10 @@ const char* __lsan_default_suppressions() {
 }
 
 } // extern "C"
+
+// The display and sound libraries that SDL opens at run time are closed again before the leak check,
+// which then cannot name them, so the suppressions above miss. Keeping every library loaded until
+// the process ends lets it name them.
+extern "C" int dlclose(void*) {
+    return 0;
+}
