@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/GameSession.h"
 #include "app/RunFiles.h"
@@ -8,6 +9,11 @@
 namespace ragride {
 
 int runGame(const Options& requested) {
+    if (std::error_code ec;
+        !requested.assetsDir.empty() && !std::filesystem::is_directory(requested.assetsDir, ec)) {
+        std::fprintf(stderr, "ragride: --assets %s is not a folder\n", requested.assetsDir.c_str());
+        return 2;
+    }
     RunFiles runFiles;
     if (std::string error; !runFiles.load(requested, error)) {
         std::fprintf(stderr, "ragride: %s\n", error.c_str());

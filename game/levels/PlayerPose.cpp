@@ -6,6 +6,7 @@ namespace ragride {
 
 void PlayerPose::describe(platform::Describe<PlayerPose>& d) {
     d.field("_pose", &PlayerPose::_pose)
+        .switchesObjects()
         .field("curPose", &PlayerPose::curPose)
         .operation("ShowPose", &PlayerPose::ShowPose)
         .operation("NextPose", &PlayerPose::NextPose)

@@ -96,6 +96,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;      // onCreate has run
     bool enableHooked_ = false; // onEnable has run without a matching onDisable
+    bool inEnableHook_ = false; // onEnable is running
     bool setUp_ = false;        // onSetUp has run
     bool setUpQueued_ = false;
     bool destroying_ = false; // removal requested

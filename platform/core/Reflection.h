@@ -104,6 +104,9 @@ struct FieldInfo {
     // For a template link: the component types the linked template's root must carry, so that a file
     // linking a template the component cannot use is refused where it links it.
     std::vector<std::string> templateNeeds;
+    // The field links objects the component switches on and off (a pose list): they must lie outside
+    // the component's own object and those holding it, or the component would switch itself.
+    bool switchesObjects = false;
 
     template <class T>
     T& as(void* owner) const {
@@ -218,6 +221,12 @@ public:
     // The template that the field described last links to must carry these component types at its root.
     Describe& needsOnTemplate(std::vector<std::string> typeNames) {
         if (!fields_.empty()) fields_.back().templateNeeds = std::move(typeNames);
+        return *this;
+    }
+
+    // Marks the field described last as one whose objects the component switches on and off.
+    Describe& switchesObjects() {
+        if (!fields_.empty()) fields_.back().switchesObjects = true;
         return *this;
     }
 

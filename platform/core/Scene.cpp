@@ -270,7 +270,17 @@ void Scene::componentAdded(Component& component) {
 
 void Scene::enable(Component& component) {
     component.enableHooked_ = true;
+    // An enable hook that switches its own object off and on again (a pose list holding the vehicle
+    // itself) would enter itself again, without end. The inner switch-on counts, without the call.
+    if (component.inEnableHook_) {
+        engine().log().error(component.type().name + " on " + component.object_->path() +
+                             " switched its own object back on from its enable hook; the hook is not run "
+                             "again inside itself");
+        return;
+    }
+    component.inEnableHook_ = true;
     component.onEnable();
+    component.inEnableHook_ = false;
     if (!component.setUp_) queueSetUp(component);
 }
 

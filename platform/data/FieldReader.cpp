@@ -51,7 +51,7 @@ void FieldReader::applyFields(Component& component, const Json& fields, const st
                         "unknown field of " + type.name + didYouMean(key, fieldNames(type.fields)));
             continue;
         }
-        ValueSite site{at, holder, type.name + "." + key};
+        ValueSite site{at, holder, type.name + "." + key, field->switchesObjects};
         readValue(*field->type, field->address(self), value, site);
         if (!field->templateNeeds.empty()) checkTemplateNeeds(*field, field->address(self), value, site);
     }
@@ -180,7 +180,7 @@ void FieldReader::readValue(const FieldType& type, void* field, const Json& valu
         for (std::size_t i = 0; i < value.size(); ++i) {
             readValue(*type.element, type.at(field, i), value[i],
                       ValueSite{pointerChild(site.pointer, i), site.object,
-                                site.field + "[" + std::to_string(i) + "]"});
+                                site.field + "[" + std::to_string(i) + "]", site.switched});
         }
         break;
     }
@@ -232,6 +232,13 @@ void FieldReader::readObjectLink(const FieldType& type, void* field, const Json&
     SceneObject* target = followPath(*path, site.object, report_.tops());
     if (!target) {
         report_.add(site, "no object at \"" + *path + "\"");
+        return;
+    }
+    if (site.switched && site.object && (target == site.object || site.object->isDescendantOf(*target))) {
+        report_.add(site.pointer, site.object, site.field,
+                    "\"" + path +
+                        "\" is the component's own object or holds it: switching it off would switch "
+                        "the component off with it");
         return;
     }
     type.setObject(field, target);

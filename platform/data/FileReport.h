@@ -18,6 +18,7 @@ struct ValueSite {
     std::string pointer;
     SceneObject* object;
     std::string field;
+    bool switched = false; // links objects the component switches on and off
 };
 
 class FileReport {

@@ -299,6 +299,58 @@ Problem parseProblem(const std::string& file, const std::string& what) {
     return p;
 }
 
+// Reads the text again with nothing kept, to find where the parser gave up on a value it could not
+// hold (a number too big for a double). The parser's message for that names no place.
+class StopFinder : public nlohmann::json_sax<Json> {
+public:
+    std::size_t end = 0; // the byte after the value
+    std::string token;   // the value as written
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception&) override {
+        end = position;
+        token = lastToken;
+        return false;
+    }
+};
+
+// Line and column (in characters, as editors count) of a byte of `text`.
+void placeOf(const std::string& text, std::size_t at, int& line, int& column) {
+    line = 1;
+    column = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+}
+
+Problem valueProblem(const std::string& file, const std::string& text) {
+    StopFinder finder;
+    Json::sax_parse(text, &finder);
+    Problem p;
+    p.file = file;
+    std::string shown = finder.token.size() > 40 ? finder.token.substr(0, 37) + "..." : finder.token;
+    placeOf(text, finder.end >= finder.token.size() ? finder.end - finder.token.size() : 0, p.line, p.column);
+    p.message = "bad JSON: the number " + shown + " is too large";
+    return p;
+}
+
 } // namespace
 
 JsonDocument::JsonDocument(const std::filesystem::path& path, std::string displayName, Problems& problems)
@@ -327,6 +379,9 @@ void JsonDocument::parse(Problems& problems) {
         json_detail::lib(root_) = Json::parse(text_);
     } catch (const Json::parse_error& e) {
         problems.push_back(parseProblem(name_, e.what()));
+        return;
+    } catch (const Json::out_of_range&) {
+        problems.push_back(valueProblem(name_, text_));
         return;
     }
     std::vector<Duplicate> duplicates;

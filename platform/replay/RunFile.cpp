@@ -26,6 +26,16 @@ struct LineError {
     throw LineError{std::move(message)};
 }
 
+// A value as a message quotes it: cut short, so that a huge one does not flood the error line.
+std::string shortened(std::string text) {
+    constexpr std::size_t kLongest = 40;
+    if (text.size() <= kLongest) return text;
+    std::size_t cut = kLongest - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "...";
+}
+
 std::string buttonList() {
     std::string out;
     for (int i = 0; i < kVirtualButtonCount; ++i) {
@@ -36,21 +46,22 @@ std::string buttonList() {
 }
 
 long long whole(JsonView v, const char* key, long long min, long long max) {
-    if (!v.isInteger()) fail(std::string("\"") + key + "\" wants a whole number, not " + v.dump());
+    if (!v.isInteger()) fail(std::string("\"") + key + "\" wants a whole number, not " + shortened(v.dump()));
     long long n = v.integer(); // saturated beyond the range of long long
     if (n < min || n > max)
         fail(std::string("\"") + key + "\" must be from " + std::to_string(min) + " to " +
-             std::to_string(max) + ", not " + v.dump());
+             std::to_string(max) + ", not " + shortened(v.dump()));
     return n;
 }
 
 float number(JsonView v, const char* key, float min, float max) {
-    if (!v.isNumber()) fail(std::string("\"") + key + "\" wants a number, not " + v.dump());
+    if (!v.isNumber()) fail(std::string("\"") + key + "\" wants a number, not " + shortened(v.dump()));
     double d = v.number();
     float f = static_cast<float>(d);
     if (!std::isfinite(d) || !std::isfinite(f) || f < min || f > max) {
         std::ostringstream range;
-        range << "\"" << key << "\" must be a number from " << min << " to " << max << ", not " << v.dump();
+        range << "\"" << key << "\" must be a number from " << min << " to " << max << ", not "
+              << shortened(v.dump());
         fail(range.str());
     }
     return f;
@@ -58,28 +69,31 @@ float number(JsonView v, const char* key, float min, float max) {
 
 Vec2 pair(JsonView v, const char* key, float min, float max) {
     if (!v.isArray() || v.size() != 2)
-        fail(std::string("\"") + key + "\" wants two numbers [x, y], not " + v.dump());
+        fail(std::string("\"") + key + "\" wants two numbers [x, y], not " + shortened(v.dump()));
     return {number(v[0], key, min, max), number(v[1], key, min, max)};
 }
 
 bool flag(JsonView v, const char* key) {
-    if (!v.isBool()) fail(std::string("\"") + key + "\" wants true or false, not " + v.dump());
+    if (!v.isBool()) fail(std::string("\"") + key + "\" wants true or false, not " + shortened(v.dump()));
     return v.boolean();
 }
 
 std::string text(JsonView v, const char* key) {
-    if (!v.isString()) fail(std::string("\"") + key + "\" wants a text, not " + v.dump());
+    if (!v.isString()) fail(std::string("\"") + key + "\" wants a text, not " + shortened(v.dump()));
     return v.string();
 }
 
 std::array<bool, kVirtualButtonCount> buttons(JsonView v, const char* key) {
-    if (!v.isArray()) fail(std::string("\"") + key + "\" wants a list of button names, not " + v.dump());
+    if (!v.isArray())
+        fail(std::string("\"") + key + "\" wants a list of button names, not " + shortened(v.dump()));
     std::array<bool, kVirtualButtonCount> out{};
     for (std::size_t i = 0; i < v.size(); ++i) {
         JsonView name = v[i];
-        if (!name.isString()) fail(std::string("\"") + key + "\" wants button names, not " + name.dump());
+        if (!name.isString())
+            fail(std::string("\"") + key + "\" wants button names, not " + shortened(name.dump()));
         auto b = virtualButtonByName(name.string());
-        if (!b) fail("there is no button " + name.dump() + " (the buttons are " + buttonList() + ")");
+        if (!b)
+            fail("there is no button " + shortened(name.dump()) + " (the buttons are " + buttonList() + ")");
         out[static_cast<int>(*b)] = true;
     }
     return out;
@@ -93,12 +107,13 @@ std::string navList() {
 }
 
 std::array<bool, kNavKeyCount> navKeys(JsonView v) {
-    if (!v.isArray()) fail("\"nav\" wants a list of menu keys, not " + v.dump());
+    if (!v.isArray()) fail("\"nav\" wants a list of menu keys, not " + shortened(v.dump()));
     std::array<bool, kNavKeyCount> out{};
     for (std::size_t i = 0; i < v.size(); ++i) {
         JsonView name = v[i];
         auto k = name.isString() ? navKeyByName(name.string()) : std::nullopt;
-        if (!k) fail("there is no menu key " + name.dump() + " (the menu keys are " + navList() + ")");
+        if (!k)
+            fail("there is no menu key " + shortened(name.dump()) + " (the menu keys are " + navList() + ")");
         out[static_cast<int>(*k)] = true;
     }
     return out;
@@ -109,7 +124,7 @@ void onlyKeys(JsonView line, std::initializer_list<const char*> allowed, const c
         bool known = false;
         for (const char* k : allowed)
             known = known || key == k;
-        if (!known) fail("unknown key \"" + key + "\" in " + what);
+        if (!known) fail("unknown key " + shortened(jsonQuoted(key)) + " in " + what);
     }
 }
 
@@ -118,7 +133,7 @@ TouchPhase phase(JsonView v) {
     if (p == "began") return TouchPhase::Began;
     if (p == "held") return TouchPhase::Held;
     if (p == "ended") return TouchPhase::Ended;
-    fail("\"phase\" is one of \"began\", \"held\", \"ended\", not " + v.dump());
+    fail("\"phase\" is one of \"began\", \"held\", \"ended\", not " + shortened(v.dump()));
 }
 
 // The app went to the background or came back in the line's frames.
@@ -126,11 +141,11 @@ AppFocus focus(JsonView v) {
     const std::string f = text(v, "focus");
     if (f == "lost") return AppFocus::Lost;
     if (f == "regained") return AppFocus::Regained;
-    fail("\"focus\" is \"lost\" or \"regained\", not " + v.dump());
+    fail("\"focus\" is \"lost\" or \"regained\", not " + shortened(v.dump()));
 }
 
 SpanTouch touch(JsonView v) {
-    if (!v.isObject()) fail("a touch is an object like {\"at\": [640, 360]}, not " + v.dump());
+    if (!v.isObject()) fail("a touch is an object like {\"at\": [640, 360]}, not " + shortened(v.dump()));
     onlyKeys(v, {"id", "at", "phase", "synthetic"}, "a touch");
     SpanTouch t;
     if (v.contains("id")) t.id = static_cast<int>(whole(v["id"], "id", -1000000, 1000000));
@@ -185,7 +200,7 @@ InputSpan readFrame(JsonView line) {
     if (line.contains("pressed")) s.pressed = buttons(line["pressed"], "pressed");
     if (line.contains("touches")) {
         JsonView list = line["touches"];
-        if (!list.isArray()) fail("\"touches\" wants a list of touches, not " + list.dump());
+        if (!list.isArray()) fail("\"touches\" wants a list of touches, not " + shortened(list.dump()));
         for (std::size_t i = 0; i < list.size(); ++i)
             s.touches.push_back(touch(list[i]));
     }
@@ -271,7 +286,7 @@ RunFileResult parseRunFile(std::string_view text, const std::string& name) {
                 return result;
             }
             if (line["version"].integer() != kRunFileVersion) {
-                result.error = where() + "recording format version " + line["version"].dump() +
+                result.error = where() + "recording format version " + shortened(line["version"].dump()) +
                                " is not supported (this build reads version " +
                                std::to_string(kRunFileVersion) + ")";
                 return result;

@@ -69,6 +69,8 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
     breakCopy(copy, "scenes/sandbox.json", R"("halfHeight": 9)", R"("halfHeight": "nine")");
     // The creation mode's fill images one short of its stick types and buttons.
     breakCopy(copy, "templates/ui/creation.json", R"(, "/Creation/Panel/Stick4/Fill"])", "]");
+    // A pose list holding the vehicle itself would hide the vehicle, pose selector and all, for ever.
+    breakCopy(copy, "templates/vehicles/tractor.json", R"("Rider1",)", R"(".",)");
 
     Outcome r = ragride("--check-assets --assets " + copy.path().string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
@@ -85,6 +87,8 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
              "templates/props/tnt.json:3:14: bad JSON",
              "/Level/tnt: template: the template \"props/tnt\" has problems",
              "scenes/sandbox.json:7:", // a scene the index does not list is checked too
+             "templates/vehicles/tractor.json:8:6: /Tractor: PlayerPose._pose[1]: \".\" is the component's own "
+             "object or holds it",
              "problems\n",
          }) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << "wanted: " << expected << "\n" << r.out;

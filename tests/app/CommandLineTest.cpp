@@ -77,6 +77,13 @@ TEST_F(CommandLine, APreferencesPathThatIsNotAStoreIsRefusedWithOneLine) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
+TEST_F(CommandLine, AnAssetsPathThatIsAFileIsRefused) {
+    std::ofstream(dir / "file.json") << "{}";
+    Outcome r = ragride("--headless --frames 1 " + prefs() + " --assets " + (dir / "file.json").string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "ragride: --assets " + (dir / "file.json").string() + " is not a folder\n");
+}
+
 TEST_F(CommandLine, AReadOnlyStoreIsPlayedAndThePlayerIsToldNothingIsSaved) {
     fs::path file = dir / "p.db";
     ASSERT_EQ(ragride("--headless --frames 1 --prefs " + file.string() + " --pref totalScore=1200").exitCode,

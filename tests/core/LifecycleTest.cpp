@@ -119,6 +119,46 @@ TEST_F(LoadedScene, ADisabledComponentIsSetUpWhenFirstEnabled) {
     EXPECT_EQ(journal.only("off:frame").size(), 1u);
 }
 
+// Shows one of a list of objects from its enable hook, the way a pose selector does; a list that
+// holds its own object switches the component off and on from inside its own hook.
+class Shower : public Behaviour<Shower> {
+public:
+    static constexpr const char* kTypeName = "Shower";
+    static void describe(Describe<Shower>&) {}
+    std::vector<SceneObject*> shown;
+    Journal* journal = nullptr;
+    void onEnable() override {
+        journal->add("shower:enable");
+        for (auto* o : shown)
+            o->setActive(false);
+        shown.front()->setActive(true);
+    }
+    void onDisable() override { journal->add("shower:disable"); }
+};
+
+TEST_F(LoadedScene, AnEnableHookThatSwitchesItsOwnObjectDoesNotEnterItselfAgain) {
+    std::vector<std::string> logged;
+    game.engine.log().setSink([&](LogLevel, std::string_view l) { logged.emplace_back(l); });
+    SceneObject& vehicle = game.scene().createObject("vehicle");
+    vehicle.setActive(false);
+    SceneObject& pose = game.scene().createObject("pose", &vehicle);
+    auto& shower = vehicle.add<Shower>();
+    shower.journal = &journal;
+    shower.shown = {&vehicle, &pose};
+    vehicle.setActive(true);
+    EXPECT_EQ(journal.lines, (Lines{"shower:enable", "shower:disable"}));
+    EXPECT_TRUE(vehicle.activeSelf());
+    EXPECT_TRUE(shower.isActiveAndEnabled());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Shower on vehicle switched its own object back on from its enable hook"),
+              std::string::npos)
+        << logged[0];
+    // Still switched as usual afterwards.
+    vehicle.setActive(false);
+    EXPECT_EQ(journal.lines.back(), "shower:disable");
+    EXPECT_FALSE(shower.isActiveAndEnabled());
+}
+
 TEST_F(LoadedScene, SceneLoadHappensAtTheEndOfTheFrameAndKeepsMarkedObjects) {
     game.build = [&](Scene& scene, int index) {
         scene.createObject("scene" + std::to_string(index))

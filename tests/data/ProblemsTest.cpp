@@ -20,6 +20,10 @@ struct Case {
 const Case kCases[] = {
     {"bad JSON", "{\"name\": \"A\",\n  \"tag\": }",
      "templates/t.json:2:10: bad JSON: syntax error while parsing value"},
+    {"a number too big for a double", "{\"name\": \"A\",\n  \"layer\": 7e555}",
+     "templates/t.json:2:12: bad JSON: the number 7e555 is too large"},
+    {"a big number inside a list", "{\"name\": \"Ä\", \"position\": [1, -1e400]}",
+     "templates/t.json:1:31: bad JSON: the number -1e400 is too large"},
     {"unknown type", R"({"name": "A", "components": [{"Bnoe": {}}]})",
      R"(/A: Bnoe: unknown component type "Bnoe" (did you mean "Bone"?))"},
     {"unknown field", R"({"name": "A", "components": [{"Bone": {"mas": 1}}]})",

@@ -166,10 +166,17 @@ TEST(RunFile, RefusesWhatIsNotAWholeRecordingWithItsLine) {
              {head + "{\"frame\": 1, \"end\": 1}\n", "sample.rec:2: a line is one of a header"},
              {head + head, "sample.rec:2: a second header"},
              {head + "{\"end\": 0}\n{\"frame\": 1}\n", "sample.rec:3: nothing may follow the end line"},
+             // A huge value is quoted cut short, not echoed whole.
+             {head + "{\"frame\": 1, \"held\": [\"" + std::string(1 << 20, 'J') + "\"]}\n",
+              "sample.rec:2: there is no button \"JJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJ... (the buttons are"},
+             {head + "{\"frame\": 1, \"" + std::string(1 << 20, 'k') + "\": 1}\n",
+              "sample.rec:2: unknown key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk... in a frame line"},
          }) {
         RunFileResult r = parseRunFile(c.text, "sample.rec");
         EXPECT_FALSE(r.file);
-        EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << "got: " << r.error << "\nwanted: " << c.message;
+        EXPECT_EQ(r.error.rfind(c.message, 0), 0u)
+            << "got: " << r.error.substr(0, 300) << "\nwanted: " << c.message;
+        EXPECT_LT(r.error.size(), 300u);
     }
 }
 
