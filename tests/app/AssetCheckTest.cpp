@@ -87,7 +87,8 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
              "templates/props/tnt.json:3:14: bad JSON",
              "/Level/tnt: template: the template \"props/tnt\" has problems",
              "scenes/sandbox.json:7:", // a scene the index does not list is checked too
-             "templates/vehicles/tractor.json:8:6: /Tractor: PlayerPose._pose[1]: \".\" is the component's own "
+             "templates/vehicles/tractor.json:4:41: /Tractor: PlayerPose._pose[1]: \".\" is the component's "
+             "own "
              "object or holds it",
              "problems\n",
          }) {
