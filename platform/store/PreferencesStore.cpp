@@ -137,13 +137,16 @@ void PreferencesStore::open() {
     sqlite3* db = nullptr;
     int flags = look.writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
-    Connection probe(db);
+    auto probe = std::make_unique<Connection>(db);
     if (rc != SQLITE_OK) {
+        probe.reset(); // closed before its file is renamed
         if (isDamage(rc)) return moveAside(reasonOf(rc));
         return refuse(path_ + " cannot be opened (" + reasonOf(rc) + ")");
     }
     std::string reason;
-    switch (classify(db, reason)) {
+    Verdict verdict = classify(db, reason);
+    if (verdict != Verdict::Ours) probe.reset();
+    switch (verdict) {
     case Verdict::Foreign:
         return refuse(path_ + " is not a ragride preferences file");
     case Verdict::Newer:
@@ -161,8 +164,7 @@ void PreferencesStore::open() {
         openReadOnlyCopy(db);
         return;
     }
-    db_ = std::make_unique<Connection>(db);
-    probe.db = nullptr;
+    db_ = std::move(probe);
     onFile_ = prepare();
     if (!onFile_) {
         std::string why = sqlite3_errmsg(db_->db);
