@@ -179,6 +179,16 @@ TEST(LanguageFile, FindsNestedAndInterleavedEntriesAndStopsAtTheFirstProblem) {
         EXPECT_EQ(count("EN"), c.enWords) << c.text;
     }
     EXPECT_NE(loadLanguageFile("<Data/>", {"EN", "EN"}).problem, "") << "a language listed twice";
+
+    // Nesting past any real file is a problem, not a stack overflow.
+    std::string deep = "<Data>\n";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    LanguageLoad tooDeep = loadLanguageFile(deep + "</Data>", {"RU", "EN"});
+    EXPECT_EQ(tooDeep.problem, "not well-formed XML: elements nest more than 200 deep");
+    EXPECT_EQ(tooDeep.line, 2);
 }
 
 struct Labels : ::testing::Test {
