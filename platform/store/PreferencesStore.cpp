@@ -61,6 +61,22 @@ float toFloat(double d) {
     return static_cast<float>(d);
 }
 
+// The value of a row whose kind is in column `kind` and whose value follows it, in the type its kind
+// names and within that type's range; a text as UTF-8.
+PreferencesStore::Value columnValue(sqlite3_stmt* s, int kind) {
+    switch (sqlite3_column_int(s, kind)) {
+    case kInt:
+        return clampToInt(sqlite3_column_int64(s, kind + 1));
+    case kFloat:
+        return toFloat(sqlite3_column_double(s, kind + 1));
+    default: {
+        const unsigned char* text = sqlite3_column_text(s, kind + 1);
+        auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, kind + 1));
+        return toUtf8(std::string_view(text ? reinterpret_cast<const char*>(text) : "", n));
+    }
+    }
+}
+
 } // namespace
 
 enum class PreferencesStore::Verdict {
@@ -348,22 +364,7 @@ bool PreferencesStore::read(std::string_view key, Value& out) const {
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         int rc = c.step(s);
         bool found = rc == SQLITE_ROW && sqlite3_column_type(s, 1) != SQLITE_NULL;
-        if (found) {
-            switch (sqlite3_column_int(s, 0)) {
-            case kInt:
-                out = clampToInt(sqlite3_column_int64(s, 1));
-                break;
-            case kFloat:
-                out = toFloat(sqlite3_column_double(s, 1));
-                break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(s, 1);
-                int n = sqlite3_column_bytes(s, 1);
-                out = toUtf8(std::string_view(text ? reinterpret_cast<const char*>(text) : "",
-                                              static_cast<std::size_t>(n)));
-            }
-            }
-        }
+        if (found) out = columnValue(s, 0);
         sqlite3_reset(s);
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) return found;
         if (!recoverFrom(rc, "reading " + toUtf8(key))) {
@@ -496,20 +497,7 @@ std::vector<PreferencesStore::Entry> PreferencesStore::entries() const {
             if (!key || sqlite3_column_type(all, 2) == SQLITE_NULL) continue;
             std::string name = toUtf8(reinterpret_cast<const char*>(key));
             if (!seen.insert(name).second) continue;
-            Value v;
-            switch (sqlite3_column_int(all, 1)) {
-            case kInt:
-                v = clampToInt(sqlite3_column_int64(all, 2));
-                break;
-            case kFloat:
-                v = toFloat(sqlite3_column_double(all, 2));
-                break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(all, 2);
-                v = toUtf8(std::string_view(text ? reinterpret_cast<const char*>(text) : "",
-                                            static_cast<std::size_t>(sqlite3_column_bytes(all, 2))));
-            }
-            }
+            Value v = columnValue(all, 1);
             out.push_back({std::move(name), std::move(v)});
         }
     }

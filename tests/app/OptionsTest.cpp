@@ -44,26 +44,8 @@ TEST(Options, RejectsUnknownFlagsAndBadValuesWithOneLine) {
 }
 
 // Whole numbers are read into the range of what they set, never cast into it: 4294967298 is not
-// scene 2.
-TEST(Options, WholeNumbersOutsideTheirFieldsRangeAreRefused) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string error;
-    };
-    for (const Case& c : std::vector<Case>{
-             {{"--scene", "4294967298"},
-              "--scene wants a whole number from 0 to 2147483647, not '4294967298'"},
-             {{"--level", "4294967296"}, "--level wants a whole number from 0 to 2147483647"},
-             {{"--vehicle", "4294967295"}, "--vehicle wants a whole number from 0 to 2147483647"},
-             {{"--vehicle", "-1"}, "--vehicle wants a whole number from 0"},
-             {{"--seed", "4294967296"}, "--seed wants a whole number from 0 to 4294967295"},
-             {{"--seed", "-1"}, "--seed wants a whole number"},
-             {{"--frames", "99999999999999999999"},
-              "--frames wants a whole number from 0 to 9223372036854775807"},
-         }) {
-        auto r = parseOptions(c.args);
-        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
-    }
+// scene 2 (the table below has the refusals).
+TEST(Options, WholeNumbersTakeTheirFieldsWholeRange) {
     auto edge =
         parseOptions({"--level", "2147483647", "--vehicle=0", "--seed", "4294967295", "--scene", "2"});
     ASSERT_EQ(edge.error, "");
@@ -72,7 +54,7 @@ TEST(Options, WholeNumbersOutsideTheirFieldsRangeAreRefused) {
     EXPECT_EQ(edge.options.seed, 4294967295u);
 }
 
-TEST(Options, PreferencesAreTypedByTheirPrefixAndWholeNumbersByDefault) {
+TEST(Options, PreferencesAreTypedByTheirPrefixAndBadValuesSayWhatTheFlagWants) {
     auto r = parseOptions({"--pref", "curLevel=2", "--pref=sliderSlowMo=float:1.25", "--pref",
                            "SLanguageL=str:a=b", "--pref", "zapusk=int:-4", "--pref", "empty=str:"});
     ASSERT_EQ(r.error, "");
@@ -103,6 +85,15 @@ TEST(Options, PreferencesAreTypedByTheirPrefixAndWholeNumbersByDefault) {
              {{"--sweep", "--scene", "1"}, "--scene cannot go with --sweep"},
              {{"--jobs", "2"}, "--jobs goes with --sweep only"},
              {{"--sweep", "--jobs", "0"}, "--jobs wants a whole number from 1 to 64"},
+             {{"--scene", "4294967298"},
+              "--scene wants a whole number from 0 to 2147483647, not '4294967298'"},
+             {{"--level", "4294967296"}, "--level wants a whole number from 0 to 2147483647"},
+             {{"--vehicle", "4294967295"}, "--vehicle wants a whole number from 0 to 2147483647"},
+             {{"--vehicle", "-1"}, "--vehicle wants a whole number from 0"},
+             {{"--seed", "4294967296"}, "--seed wants a whole number from 0 to 4294967295"},
+             {{"--seed", "-1"}, "--seed wants a whole number"},
+             {{"--frames", "99999999999999999999"},
+              "--frames wants a whole number from 0 to 9223372036854775807"},
          }) {
         auto bad = parseOptions(c.args);
         EXPECT_EQ(bad.error.rfind(c.error, 0), 0u) << bad.error;
