@@ -68,7 +68,8 @@ std::string playRun(const Options& options) {
             out.set("failure", error);
             return out.dump();
         }
-        GameSession session(files.effective(options), files);
+        Options effective = files.effective(options);
+        GameSession session(effective, std::move(files));
         session.setQuiet(true);
         int code = session.run();
         out.set("summary", session.summary());

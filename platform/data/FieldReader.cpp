@@ -235,10 +235,9 @@ void FieldReader::readObjectLink(const FieldType& type, void* field, const Json&
         return;
     }
     if (site.switched && site.object && (target == site.object || site.object->isDescendantOf(*target))) {
-        report_.add(site.pointer, site.object, site.field,
-                    "\"" + path +
-                        "\" is the component's own object or holds it: switching it off would switch "
-                        "the component off with it");
+        report_.add(site, "\"" + *path +
+                              "\" is the component's own object or holds it: switching it off would switch "
+                              "the component off with it");
         return;
     }
     type.setObject(field, target);
