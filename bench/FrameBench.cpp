@@ -81,7 +81,8 @@ void play(ragride::Options options, Watch watch) {
         std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
         std::exit(1);
     }
-    ragride::GameSession session(runFiles.effective(options), runFiles);
+    ragride::Options effective = runFiles.effective(options);
+    ragride::GameSession session(effective, std::move(runFiles));
     session.afterEachFrame = [&](Engine& engine) {
         if (!watch(engine)) engine.requestQuit();
     };

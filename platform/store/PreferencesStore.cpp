@@ -410,6 +410,9 @@ bool PreferencesStore::write(std::string_view key, const Value& value) {
     if (auto* s = std::get_if<std::string>(&value); s && !isUtf8(*s)) return refused("its text is not UTF-8");
     if (auto* f = std::get_if<float>(&value); f && !std::isfinite(*f))
         return refused("it is not a finite number");
+    // A durable write waits for the disk; the game stores its choices again at every scene start, so
+    // a value that is stored already is left alone.
+    if (Value stored; read(key, stored) && stored == value) return true;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         Connection& c = *db_;
