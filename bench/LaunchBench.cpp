@@ -62,7 +62,8 @@ double secondsToMenu(ragride::Options options, int runs) {
         }
         auto start = Clock::now();
         double reached = -1;
-        ragride::GameSession session(runFiles.effective(options), runFiles);
+        ragride::Options effective = runFiles.effective(options);
+        ragride::GameSession session(effective, std::move(runFiles));
         session.afterEachFrame = [&](platform::Engine& engine) {
             double now = std::chrono::duration<double>(Clock::now() - start).count();
             if (engine.scene().index() == 1) reached = now;
