@@ -136,7 +136,9 @@ void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pi
     if (inner.w <= 0 || inner.h <= 0) return;
 
     bool level = !grounds_.empty();
-    auto [from, to] = level ? busiestStretch() : std::pair{min_.x, max_.x};
+    // Plain names rather than a structured binding, which clang 14 cannot capture in the lambdas below.
+    const std::pair<float, float> stretch = level ? busiestStretch() : std::pair{min_.x, max_.x};
+    const float from = stretch.first, to = stretch.second;
     std::vector<Ground> grounds;
     std::vector<Shape> shapes;
     float low = std::numeric_limits<float>::max(), high = -low;
