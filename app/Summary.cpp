@@ -7,7 +7,7 @@ namespace ragride {
 std::string writeSummary(const std::string& path, platform::JsonView summary) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return "cannot write the summary to " + path;
-    out << summary.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    out << summary.dump(2) << '\n';
     out.flush();
     if (!out) return "cannot write the summary to " + path;
     return "";

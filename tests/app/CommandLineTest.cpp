@@ -95,7 +95,7 @@ TEST_F(CommandLine, AReadOnlyStoreIsPlayedAndThePlayerIsToldNothingIsSaved) {
                         dump.string());
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("nothing of this run will be saved"), std::string::npos) << r.out;
-    EXPECT_EQ(nlohmann::json::parse(readFile(dump))["preferences"]["totalScore"]["int"], 5);
+    EXPECT_EQ(testing_support::readJsonFile(dump)["preferences"]["totalScore"]["int"].integer(), 5);
     EXPECT_EQ(readFile(file), before);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/replay/StateDigest.h"
 #include "platform/replay/StateDump.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/JsonFile.h"
 
 using namespace platform;
 
@@ -91,8 +92,8 @@ TEST(StateDump, ListsEveryObjectInHierarchyOrderWithPosesFieldsAndLinksFromTheTo
     auto file =
         std::filesystem::temp_directory_path() / ("ragride-dump-" + std::to_string(::getpid()) + ".json");
     ASSERT_EQ(writeStateDump(file, dumpState(game.engine, &game.prefs)), "");
-    std::ifstream in(file);
-    EXPECT_EQ(Json::parse(in)["objects"][1]["components"][0]["fields"]["label"], "E\xEF\xBF\xBDN");
+    EXPECT_EQ(testing_support::readJsonFile(file)["objects"][1]["components"][0]["fields"]["label"].string(),
+              "E\xEF\xBF\xBDN");
     std::filesystem::remove(file);
 }
 
