@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/Goals.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "tests/support/PresentedGame.h"
@@ -81,29 +82,14 @@ void BM_InterfaceInput(benchmark::State& state) {
 }
 BENCHMARK(BM_InterfaceInput)->Unit(benchmark::kMicrosecond);
 
-// The console report, plus the level frame's rate beside its goal at the end.
-class GoalReporter : public benchmark::ConsoleReporter {
-public:
-    double levelMs = 0;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.benchmark_name().rfind("BM_DrawLevel", 0) == 0) levelMs = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    GoalReporter reporter;
+    bench::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.levelMs > 0) {
-        double fps = 1000 / reporter.levelMs;
-        std::printf("goal  %-44s %10.3f %-6s (goal >= %g)  %s\n", "level frame, software renderer 1280x720",
-                    fps, "fps", 60.0, fps >= 60 ? "met" : "MISSED");
-    }
+    if (auto* level = reporter.find("BM_DrawLevel"); level && level->time > 0)
+        bench::printGoal("level frame, software renderer 1280x720", 1000 / level->time, "fps", ">=", 60);
     benchmark::Shutdown();
     return 0;
 }

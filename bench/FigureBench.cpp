@@ -1,10 +1,13 @@
-// What the game's figures cost: placing one (its figure root assembles it: foot joints, 78 ignored
-// collider pairs, the bones wired), and a physics step with a pile of limp figures tumbling on the
-// ground, each bone measuring its contacts. A level holds a dozen figures and the creation mode drops
-// them one at a time, so a placement must stay far below a frame, and a step with thirty limp
-// figures well within the 20 ms a step may take.
+// What the game's figures cost: spawning one whole (the copy, its creation and set-ups, its figure
+// root's assembly with 78 ignored collider pairs, its bodies, shapes and joints in the physics world)
+// into an empty world and into a crowd of 200, placing one without its set-ups and joints, and a
+// physics step with a pile of limp figures tumbling on the ground, each bone measuring its contacts.
+// A level holds a dozen figures and the creation mode drops them one at a time, so a spawn must stay
+// far below a frame, and a step with thirty limp figures well within the 20 ms a step may take. Ends
+// with the spawn times beside their goals.
 #include <benchmark/benchmark.h>
 
+#include "bench/Goals.h"
 #include "game/ragdoll/Enemy.h"
 #include "tests/support/ShippedScene.h"
 
@@ -42,6 +45,32 @@ void PlaceFigure(benchmark::State& state) {
 }
 BENCHMARK(PlaceFigure)->Unit(benchmark::kMicrosecond);
 
+// A whole spawn, as the creation mode drops a figure: instantiated, set up, its joints made.
+void SpawnFigure(benchmark::State& state) {
+    Pile pile;
+    const int crowd = static_cast<int>(state.range(0));
+    for (int i = 0; i < crowd; ++i)
+        pile.game.scene().instantiate(*pile.figure,
+                                      {static_cast<float>(i % 40) * 4 - 80, 0.3f + (i / 40) * 2.5f, 0});
+    pile.game.steps(20);
+    float x = 120;
+    for (auto _ : state) {
+        SceneObject& f = pile.game.scene().instantiate(*pile.figure, {x, 0.3f, 0});
+        pile.game.scene().runSetUps();
+        pile.game.world.makePendingJoints();
+        benchmark::DoNotOptimize(&f);
+        state.PauseTiming();
+        x = x > 190 ? 120 : x + 5;
+        pile.game.scene().destroy(f);
+        pile.game.scene().flushDestroys();
+        // A step now and then, as the game takes them: Box2D empties its buffer of moved shapes in
+        // a step, and without one every destroyed shape searches all that were ever made.
+        pile.game.steps(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SpawnFigure)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 void StepWithLimpFigures(benchmark::State& state) {
     Pile pile;
     const int count = static_cast<int>(state.range(0));
@@ -61,4 +90,14 @@ BENCHMARK(StepWithLimpFigures)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (auto* empty = reporter.find("SpawnFigure/0"))
+        bench::printGoal("spawn a 12-bone figure, empty world", empty->time, "us", "<=", 50);
+    if (auto* crowd = reporter.find("SpawnFigure/200"))
+        bench::printGoal("spawn a 12-bone figure, crowd of 200", crowd->time, "us", "<=", 100);
+    benchmark::Shutdown();
+    return 0;
+}

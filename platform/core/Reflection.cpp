@@ -113,9 +113,36 @@ void visitValue(const FieldType& type, void* field, const std::function<void(con
 
 } // namespace
 
+namespace {
+
+bool canLink(const FieldType& type) {
+    switch (type.kind) {
+    case FieldKind::Object:
+    case FieldKind::Template:
+    case FieldKind::Component:
+        return true;
+    case FieldKind::Struct:
+        for (auto& f : type.structInfo->fields)
+            if (canLink(*f.type)) return true;
+        return false;
+    case FieldKind::Array:
+        return canLink(*type.element);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void forEachLink(Component& component, const std::function<void(const LinkSlot&)>& visit) {
     const TypeInfo& t = component.type();
-    visitFields(t.fields, t.self(&component), visit);
+    if (t.holdsLinks < 0) {
+        bool any = false;
+        for (auto& f : t.fields)
+            any = any || canLink(*f.type);
+        t.holdsLinks = any ? 1 : 0;
+    }
+    if (t.holdsLinks) visitFields(t.fields, t.self(&component), visit);
 }
 
 } // namespace platform

@@ -15,7 +15,7 @@ std::size_t SceneIndex::nextQuerySlot() {
 
 void SceneIndex::add(Component& c) {
     if (c.bucket_) return;
-    auto [it, fresh] = buckets_.try_emplace(std::type_index(typeid(c)));
+    auto [it, fresh] = buckets_.try_emplace(&typeid(c));
     if (fresh) order_.push_back(&it->second);
     Bucket& bucket = it->second;
     c.bucket_ = &bucket;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -68,8 +68,9 @@ private:
         std::vector<SceneObject*> members;
     };
 
-    // Node-based, so a bucket's address never changes once made.
-    std::unordered_map<std::type_index, Bucket> buckets_;
+    // Node-based, so a bucket's address never changes once made. Keyed by the class's type_info
+    // (hashing its name each time costs more than the rest of a lookup).
+    std::unordered_map<const std::type_info*, Bucket> buckets_;
     std::vector<Bucket*> order_; // every bucket, in the order they were made
     std::vector<Query> queries_;
     std::unordered_map<std::string, TagBucket, TextHash, std::equal_to<>> tags_;

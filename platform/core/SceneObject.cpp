@@ -277,9 +277,22 @@ void SceneObject::setSceneRecursive(Scene* scene) {
 
 namespace {
 
+// Originals and their copies, sorted by the original once the copy is made (a figure has a few
+// dozen of each; lists sort and search faster than maps build).
+template <class T>
+struct CopyList {
+    std::vector<std::pair<const T*, T*>> pairs;
+    void add(const T* original, T* copy) { pairs.emplace_back(original, copy); }
+    void sort() { std::sort(pairs.begin(), pairs.end()); }
+    T* find(const T* original) const {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair<const T*, T*>{original, nullptr});
+        return it != pairs.end() && it->first == original ? it->second : nullptr;
+    }
+};
+
 struct CopyMap {
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
+    CopyList<SceneObject> objects;
+    CopyList<Component> components;
 };
 
 std::unique_ptr<SceneObject> copyTree(const SceneObject& from, CopyMap& map) {
@@ -290,11 +303,11 @@ std::unique_ptr<SceneObject> copyTree(const SceneObject& from, CopyMap& map) {
     to->setLocalPosition(from.localPosition());
     to->setLocalEulerAngles(from.localEulerAngles());
     to->setLocalScale(from.localScale());
-    map.objects[&from] = to.get();
+    map.objects.add(&from, to.get());
     for (auto& c : from.components()) {
         if (c->isDestroying()) continue;
         Component& copy = to->addComponent(c->clone());
-        map.components[c.get()] = &copy;
+        map.components.add(c.get(), &copy);
     }
     for (auto& child : from.children()) {
         if (child->isDestroying()) continue;
@@ -308,15 +321,17 @@ std::unique_ptr<SceneObject> copyTree(const SceneObject& from, CopyMap& map) {
 std::unique_ptr<SceneObject> SceneObject::clone() const {
     CopyMap map;
     auto copy = copyTree(*this, map);
+    map.objects.sort();
+    map.components.sort();
     // Links that point into the copied tree now point at the copies; links outside stay.
-    for (auto& [original, copied] : map.components) {
+    for (auto& [original, copied] : map.components.pairs) {
         forEachLink(*copied, [&](const LinkSlot& slot) {
             if (slot.type->kind == FieldKind::Component) {
-                auto it = map.components.find(slot.type->getComponent(slot.field));
-                if (it != map.components.end()) slot.type->setComponent(slot.field, it->second);
+                if (Component* c = map.components.find(slot.type->getComponent(slot.field)))
+                    slot.type->setComponent(slot.field, c);
             } else {
-                auto it = map.objects.find(slot.type->getObject(slot.field));
-                if (it != map.objects.end()) slot.type->setObject(slot.field, it->second);
+                if (SceneObject* o = map.objects.find(slot.type->getObject(slot.field)))
+                    slot.type->setObject(slot.field, o);
             }
         });
     }

@@ -166,13 +166,14 @@ private:
 
 // Component must be complete for the templates below.
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 
 namespace platform {
 
 template <class T>
 T* SceneObject::get() const {
     for (auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+        if (auto* t = componentCast<T>(c.get()); t && !c->isDestroying()) return t;
     }
     return nullptr;
 }
@@ -181,7 +182,7 @@ template <class T>
 std::vector<T*> SceneObject::getAll() const {
     std::vector<T*> out;
     for (auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get()); t && !c->isDestroying()) out.push_back(t);
     }
     return out;
 }
@@ -199,7 +200,7 @@ void SceneObject::forEachInHierarchy(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeSelf_) return;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroying()) f(t);
+        if (auto* t = componentCast<T>(c); t && !c->isDestroying()) f(t);
     }
     for (std::size_t i = 0; i < children_.size(); ++i)
         children_[i]->forEachInHierarchy<T>(includeInactive, f);

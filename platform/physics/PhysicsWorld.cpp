@@ -39,6 +39,10 @@ void PhysicsWorld::step(float dt) {
     core_->step(dt);
 }
 
+void PhysicsWorld::makePendingJoints() {
+    core_->retryPendingJoints();
+}
+
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 center, float radius) const {
     std::vector<Collider*> out;
     core_->overlapCircle(center, radius, out);

@@ -48,6 +48,9 @@ public:
 
     // Advances the world by one fixed step of `dt` game seconds.
     void step(float dt);
+    // Makes now the joints requested since the last step (a step makes them first anyway), for when
+    // a spawn should be complete before the next step.
+    void makePendingJoints();
 
     // Every collider in the world (enabled, triggers included) that overlaps the circle, each once.
     std::vector<Collider*> overlapCircle(Vec2 center, float radius) const;

@@ -210,13 +210,13 @@ void collect(const SceneObject& o, const Pose2& parentPose, const PoseSource* po
     for (auto& c : o.components()) {
         if (!c->enabled() || c->isDestroying()) continue;
         int seq = static_cast<int>(f.items.size());
-        if (auto* s = dynamic_cast<const Sprite*>(c.get())) {
+        if (auto* s = componentCast<const Sprite>(c.get())) {
             f.items.push_back({s->sortingOrder, seq, Kind::Sprite, s, pose});
-        } else if (auto* l = dynamic_cast<const LineRenderer*>(c.get())) {
+        } else if (auto* l = componentCast<const LineRenderer>(c.get())) {
             f.items.push_back({l->sortingOrder, seq, Kind::Line, l, pose});
-        } else if (auto* m = dynamic_cast<const MeshRenderer*>(c.get())) {
+        } else if (auto* m = componentCast<const MeshRenderer>(c.get())) {
             f.items.push_back({m->sortingOrder, seq, Kind::Mesh, m, pose});
-        } else if (auto* p = dynamic_cast<const ParticleEmitter*>(c.get())) {
+        } else if (auto* p = componentCast<const ParticleEmitter>(c.get())) {
             f.items.push_back({p->sortingOrder, seq, Kind::Particles, p, pose});
         }
     }

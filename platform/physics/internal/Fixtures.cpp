@@ -50,6 +50,19 @@ public:
     }
 
     void convex(const std::vector<Vec2>& points, float densityScale) override {
+        // Most shapes (boxes, capsule pieces) are a small convex outline already: straight to Box2D,
+        // which makes the same polygon of them as the long way would.
+        if (points.size() <= static_cast<std::size_t>(b2_maxPolygonVertices)) {
+            b2Vec2 v[b2_maxPolygonVertices];
+            for (std::size_t i = 0; i < points.size(); ++i)
+                v[i] = toBody(points[i]);
+            if (plainConvex(v, static_cast<int>(points.size()))) {
+                b2PolygonShape shape;
+                shape.Set(v, static_cast<int>(points.size()));
+                add(shape, densityScale);
+                return;
+            }
+        }
         Loop body;
         body.reserve(points.size());
         for (Vec2 p : points)
@@ -99,6 +112,21 @@ public:
     }
 
 private:
+    // Counter-clockwise, every corner turning left, no two neighbours closer than the weld distance,
+    // no three in a line, and an area: what cleaning, the hull and splitting would leave unchanged.
+    static bool plainConvex(const b2Vec2* v, int n) {
+        if (n < 3) return false;
+        float area = 0;
+        for (int i = 0; i < n; ++i) {
+            Vec2 a = fromB2(v[i]), b = fromB2(v[(i + 1) % n]), c = fromB2(v[(i + 2) % n]);
+            if (!finite(a) || (b - a).lengthSquared() <= kWeld * kWeld) return false;
+            float turn = (b - a).cross(c - b);
+            if (!(turn > 1e-6f * (b - a).length() * (c - b).length())) return false;
+            area += a.cross(b);
+        }
+        return area / 2 >= kMinArea;
+    }
+
     b2Vec2 toBody(Vec2 scaledLocal) const {
         return b2MulT(body_->GetTransform(), toB2(toWorld(pose_, scaledLocal)));
     }

@@ -95,12 +95,13 @@ void WorldCore::destroyJoint(JointState* s) {
 
 void WorldCore::retryPendingJoints() {
     if (pendingJoints_.empty()) return;
-    std::vector<JointState*> waiting;
+    std::vector<JointState*>& waiting = jointsWaiting_;
     waiting.swap(pendingJoints_);
     for (JointState* s : waiting) {
         s->pending = false;
         if (s->live && s->owner->isActiveAndEnabled()) createJoint(s);
     }
+    waiting.clear();
 }
 
 void WorldCore::refreshSprings() {

@@ -86,7 +86,8 @@ void WorldCore::step(float dt) {
     stepping_ = true;
     world_.Step(dt, velocityIterations_, positionIterations_);
     stepping_ = false;
-    syncAfterStep();
+    undoStepFixUps();
+    writePosesBack();
     flushEvents();
 }
 
@@ -279,7 +280,9 @@ void WorldCore::applyMoveRequest(BodyState* s, float dt) {
     b->SetAwake(true);
 }
 
-void WorldCore::syncAfterStep() {
+// The first pass after a step, over the few bodies the step before it touched: a kinematic body
+// moved by code gets its own velocity back, a frozen axis is held where it was.
+void WorldCore::undoStepFixUps() {
     for (BodyState* s : specials_) {
         b2Body* b = s->body;
         if (s->restoreVelocity) {
@@ -304,7 +307,12 @@ void WorldCore::syncAfterStep() {
         s->restoreVelocity = false;
     }
     specials_.clear();
+}
 
+// The second pass, over every body: each moving one writes its pose to its object (parents before
+// children, so a child's pose is composed with its parent's new one), and each keeps the poses
+// drawing interpolates between.
+void WorldCore::writePosesBack() {
     unsigned stamp = ++stamp_;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         prefetchAhead(i);

@@ -231,6 +231,8 @@ public:
     void requestJoint(JointState* s);
     void createJoint(JointState* s);
     void destroyJoint(JointState* s);
+    // Makes the requested joints (done first in every step).
+    void retryPendingJoints();
 
     // Effectors.
     void addEffector(AreaEffector* e);
@@ -277,10 +279,10 @@ private:
     void saveVelocity(BodyState* s);
     void markSpecial(BodyState* s);
     void prefetchAhead(std::size_t i) const;
-    void syncAfterStep();
+    void undoStepFixUps();
+    void writePosesBack();
     void applyEffectors();
     void refreshSprings();
-    void retryPendingJoints();
     void removeBodyFromList(BodyState* s);
     void addBodyToList(BodyState* s);
     BodyState* acquireBody();
@@ -312,6 +314,7 @@ private:
     unsigned stamp_ = 0;
     std::vector<BodyState*> specials_;
     std::vector<JointState*> pendingJoints_;
+    std::vector<JointState*> jointsWaiting_; // the batch being made, kept between steps
     std::vector<JointState*> springJoints_;
     std::vector<AreaEffector*> effectors_;
 
