@@ -224,6 +224,27 @@ TEST_P(Vehicle, TheTurnButtonPutsItBackOnItsWheels) {
     EXPECT_FALSE(d.broken()) << "the fall from the turn breaks nothing";
 }
 
+// Stood on its tail by a crash or a heap it tried to climb, a vehicle with the gas held falls off it
+// one way or the other. Nothing it carries may serve as a stand that keeps it balanced there driving
+// on, too fast for the turn hint and pushed back against whatever put it there after every turn.
+TEST_P(Vehicle, StoodOnItsTailWithTheGasHeldItDoesNotDriveOnBalancedThere) {
+    for (float stood : {80.0f, 90.0f, 100.0f}) {
+        Drive d;
+        d.flatGround();
+        d.spawn(GetParam());
+        d.script.hold("Jump");
+        d.frames(2);
+        d.vehicle().setRotation(stood);
+        d.vehicle().setPosition({0, 4, 0});
+        d.seconds(4);
+        float tilt = pitch(d.body().rotation());
+        float speed = d.body().velocity().length();
+        EXPECT_FALSE(std::abs(tilt - 90) < 10 && speed > 1.5f)
+            << "stood at " << stood << " degrees, it still drives on its tail at " << tilt << " degrees, "
+            << speed << " m/s";
+    }
+}
+
 // The game scene as it ships, its HUD and all: the hint at the turn button comes up once the vehicle
 // has lain on its back or wrecked for two seconds, and goes once it is turned over.
 TEST(TurnHint, ShowsAfterTheVehicleLiesOnItsBackOrWreckedForTwoSeconds) {
