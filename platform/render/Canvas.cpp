@@ -535,14 +535,15 @@ int verticalOf(TextAlign a) {
 
 // A text rendered white into a texture, kept while it is drawn; colour is applied when drawing.
 static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, const std::string& fontPath,
-                                  int px, int wrap, int hAlign, std::string_view text, Log& log) {
+                                  int px, int wrap, int hAlign, std::string_view text, Log& log,
+                                  int outline = 0) {
     // The key is put together in storage kept between calls: a text drawn again finds its texture
     // without taking anything from the heap.
     std::string& key = c.textKey;
     key.clear();
     char number[16];
     key += fontPath;
-    for (int n : {px, wrap, hAlign}) {
+    for (int n : {px, wrap, hAlign, outline}) {
         key += '|';
         key.append(number, std::to_chars(number, number + sizeof number, n).ptr);
     }
@@ -555,13 +556,17 @@ static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, con
     t.lastUsed = c.frame;
     if (!fresh) return t.failed ? nullptr : &t;
 
-    std::string fontKey = fontPath + '|' + std::to_string(px);
+    // An outlined face is a font of its own: switching the outline on a shared one would throw away
+    // its glyph cache every time.
+    std::string fontKey = fontPath + '|' + std::to_string(px) + '|' + std::to_string(outline);
     TTF_Font*& font = c.fonts[fontKey];
     if (!font && !c.badFonts.count(fontPath)) {
         font = TTF_OpenFont(fontPath.c_str(), px);
         if (!font) {
             c.badFonts[fontPath] = true;
             log.error("cannot open the font " + fontPath + ": " + TTF_GetError());
+        } else if (outline > 0) {
+            TTF_SetFontOutline(font, outline);
         }
     }
     if (!font) {
@@ -612,13 +617,24 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
     if (!t) return;
     flush();
     float w = static_cast<float>(t->w), hh = static_cast<float>(t->h);
-    float x = h == 0 ? box.x : h == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w;
-    float y = v == 0 ? box.y : v == 1 ? box.y + (box.h - hh) / 2 : box.y + box.h - hh;
-    SDL_FRect dst{std::round(x), std::round(y), w, hh};
-    SDL_SetTextureColorMod(t->texture, channel(style.color.r), channel(style.color.g),
-                           channel(style.color.b));
-    SDL_SetTextureAlphaMod(t->texture, channel(style.color.a));
-    SDL_RenderCopyF(backend_->renderer, t->texture, nullptr, &dst);
+    float x = std::round(h == 0 ? box.x : h == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w);
+    float y = std::round(v == 0 ? box.y : v == 1 ? box.y + (box.h - hh) / 2 : box.y + box.h - hh);
+    auto blit = [&](CachedTexture& texture, SDL_FRect dst, Color color) {
+        SDL_SetTextureColorMod(texture.texture, channel(color.r), channel(color.g), channel(color.b));
+        SDL_SetTextureAlphaMod(texture.texture, channel(color.a));
+        SDL_RenderCopyF(backend_->renderer, texture.texture, nullptr, &dst);
+    };
+    int outline = clamp(style.outline, 0, 16);
+    if (outline > 0 && style.outlineColor.a > 0) {
+        // The outlined glyphs are the plain ones grown by the outline on every side.
+        if (CachedTexture* ring =
+                textTexture(*caches_, backend_->renderer, font, px, wrap, h, text, log_, outline)) {
+            auto o = static_cast<float>(outline);
+            blit(*ring, {x - o, y - o, static_cast<float>(ring->w), static_cast<float>(ring->h)},
+                 style.outlineColor);
+        }
+    }
+    blit(*t, {x, y, w, hh}, style.color);
 }
 
 std::vector<std::uint32_t> Canvas::readPixels() {

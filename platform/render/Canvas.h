@@ -48,6 +48,8 @@ struct TextStyle {
     TextAlign align = TextAlign::MiddleCenter;
     bool wrap = false;    // break lines at the box's width (lines always break at "\n")
     std::string fontPath; // empty: the game's font
+    int outline = 0;      // pixels of a ring drawn in `outlineColor` around the glyphs, under them
+    Color outlineColor{0, 0, 0, 0};
 };
 
 // Where texts and pictures come from. The font paths may be empty: the DejaVu fonts of the system.

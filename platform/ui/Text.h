@@ -1,5 +1,6 @@
 // A text label in DejaVu Sans (or the `font` file), sized in reference units and aligned in its
-// rectangle. `shadowColor` with some alpha draws a soft drop shadow under it.
+// rectangle. `shadowColor` with some alpha draws a soft drop shadow under it; `outlineColor` a ring
+// of `outlineWidth` around the glyphs, so that a light text reads over a light sky.
 #pragma once
 
 #include <string>
@@ -32,6 +33,8 @@ public:
             .field("font", &Text::font)
             .field("shadowColor", &Text::shadowColor)
             .field("shadowOffset", &Text::shadowOffset)
+            .field("outlineColor", &Text::outlineColor)
+            .field("outlineWidth", &Text::outlineWidth)
             .field("raycastTarget", &Text::raycastTarget);
     }
 
@@ -44,6 +47,8 @@ public:
     std::string font; // a font file; empty for the game's font
     Color shadowColor{0, 0, 0, 0};
     Vec2 shadowOffset{2, -2}; // reference units, y up
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2; // reference units
     bool raycastTarget = false;
 };
 

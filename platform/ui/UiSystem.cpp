@@ -484,6 +484,10 @@ void drawText(const Text& t, Rect r, float pixelScale, Canvas& canvas) {
         canvas.drawText(t.text, shadow, style);
     }
     style.color = t.color;
+    if (t.outlineColor.a > 0) {
+        style.outline = std::max(1, static_cast<int>(std::lround(t.outlineWidth * pixelScale)));
+        style.outlineColor = t.outlineColor;
+    }
     canvas.drawText(t.text, r, style);
 }
 

@@ -243,6 +243,33 @@ TEST(Ui, RussianTextRendersAndScaledElementsShrinkAboutTheirPivot) {
     EXPECT_NEAR(r.center().x, 320, 0.01);
 }
 
+TEST(Ui, AnOutlinedTextReadsOverAnyBackground) {
+    // White letters on a white panel: only the outline can make them visible.
+    Ui ui;
+    auto& panel = ui.element("Panel", {640, 360}, {600, 160});
+    panel.add<Image>().color = {1, 1, 1, 1};
+    auto& label = ui.element("Score", {640, 360}, {600, 160});
+    auto& t = label.add<Text>();
+    t.text = "1234";
+    t.fontSize = 64;
+    t.bold = true;
+    t.color = {1, 1, 1, 1};
+    auto darkPixels = [&] {
+        Pixels px = ui.draw();
+        int dark = 0;
+        for (int y = 140; y < 220; ++y)
+            for (int x = 170; x < 470; ++x)
+                dark += px.distance(x, y, {0.13f, 0.14f, 0.16f, 1}) < 0.3f;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0);
+    t.outlineColor = {0.13f, 0.14f, 0.16f, 1};
+    int outlined = darkPixels();
+    EXPECT_GT(outlined, 200) << "a ring around each glyph";
+    t.outlineWidth = 4;
+    EXPECT_GT(darkPixels(), outlined * 3 / 2) << "a wider outline covers more";
+}
+
 TEST(Ui, ImagesFillByTheirAmount) {
     Ui ui;
     auto& o = ui.element("Reload", {640, 360}, {200, 200});
