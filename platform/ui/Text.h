@@ -35,6 +35,7 @@ public:
             .field("shadowOffset", &Text::shadowOffset)
             .field("outlineColor", &Text::outlineColor)
             .field("outlineWidth", &Text::outlineWidth)
+            .field("shrinkToFit", &Text::shrinkToFit)
             .field("raycastTarget", &Text::raycastTarget);
     }
 
@@ -48,7 +49,8 @@ public:
     Color shadowColor{0, 0, 0, 0};
     Vec2 shadowOffset{2, -2}; // reference units, y up
     Color outlineColor{0, 0, 0, 0};
-    float outlineWidth = 2; // reference units
+    float outlineWidth = 2;   // reference units
+    bool shrinkToFit = false; // a line wider than the rectangle is drawn smaller (a longer translation)
     bool raycastTarget = false;
 };
 

@@ -478,6 +478,10 @@ void drawText(const Text& t, Rect r, float pixelScale, Canvas& canvas) {
     style.align = t.alignment;
     style.wrap = t.wrap;
     style.fontPath = t.font;
+    if (t.shrinkToFit && !t.wrap && r.w > 0) {
+        float width = canvas.measureText(t.text, style).x;
+        if (width > r.w) style.pixelSize *= r.w / width;
+    }
     if (t.shadowColor.a > 0) {
         style.color = t.shadowColor;
         Rect shadow{r.x + t.shadowOffset.x * pixelScale, r.y - t.shadowOffset.y * pixelScale, r.w, r.h};

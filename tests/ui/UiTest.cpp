@@ -270,6 +270,30 @@ TEST(Ui, AnOutlinedTextReadsOverAnyBackground) {
     EXPECT_GT(darkPixels(), outlined * 3 / 2) << "a wider outline covers more";
 }
 
+TEST(Ui, AShrinkingTextStaysInsideItsRectangle) {
+    // A caption too long for its button: drawn smaller, not past the button's edges.
+    Ui ui;
+    auto& label = ui.element("Caption", {640, 360}, {200, 60});
+    auto& t = label.add<Text>();
+    t.text = "A caption much longer than its button";
+    t.fontSize = 28;
+    t.color = {1, 0, 0, 1};
+    auto inkOutside = [&] {
+        Pixels px = ui.draw();
+        int outside = 0, inside = 0;
+        for (int y = 160; y < 200; ++y)
+            for (int x = 0; x < 640; ++x) {
+                bool ink = px.distance(x, y, {1, 0, 0, 1}) < 0.5f;
+                (x < 270 || x >= 370 ? outside : inside) += ink;
+            }
+        EXPECT_GT(inside, 0);
+        return outside;
+    };
+    EXPECT_GT(inkOutside(), 0) << "the plain text runs past the rectangle";
+    t.shrinkToFit = true;
+    EXPECT_EQ(inkOutside(), 0);
+}
+
 TEST(Ui, ImagesFillByTheirAmount) {
     Ui ui;
     auto& o = ui.element("Reload", {640, 360}, {200, 200});
