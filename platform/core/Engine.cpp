@@ -6,7 +6,8 @@
 
 namespace platform {
 
-Engine::Engine(std::uint32_t seed) : random_(seed), scene_(std::make_unique<Scene>(*this, -1)) {}
+Engine::Engine(std::uint32_t seed)
+    : random_(seed), scene_(std::make_unique<Scene>(*this, -1)), sceneSeed_(seed) {}
 
 Engine::~Engine() {
     shutdown();
@@ -36,10 +37,25 @@ bool Engine::replaceScene(int index) {
     scene_ = std::make_unique<Scene>(*this, index);
     for (auto& k : kept)
         scene_->attachRoot(std::move(k));
+    if (loads_++ > 0) {
+        sceneSeed_ = random_.next();
+        random_.seed(sceneSeed_);
+    }
+    for (std::size_t i = 0; i < sceneStartHooks_.size(); ++i)
+        sceneStartHooks_[i].second(*scene_);
     bool built = builder_ ? builder_(*scene_, index) : false;
     if (!built) log_.error("scene " + std::to_string(index) + " could not be loaded");
     if (onSceneLoaded) onSceneLoaded(*scene_);
     return built;
+}
+
+int Engine::addSceneStartHook(std::function<void(Scene&)> hook) {
+    sceneStartHooks_.emplace_back(nextHook_, std::move(hook));
+    return nextHook_++;
+}
+
+void Engine::removeSceneStartHook(int handle) {
+    std::erase_if(sceneStartHooks_, [handle](auto& h) { return h.first == handle; });
 }
 
 void Engine::beginFrame(float realFrameTime) {

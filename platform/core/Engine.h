@@ -7,6 +7,8 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -42,6 +44,15 @@ public:
     bool hasPendingLoad() const { return pendingLoad_ >= 0; }
     // Called when a scene has been built, so subsystems can set their per-scene state.
     std::function<void(Scene&)> onSceneLoaded;
+    // Called as a scene starts: the old one has ended (objects kept across loads are in the new one)
+    // and nothing of the new one exists yet. Returns a handle for removing the hook.
+    int addSceneStartHook(std::function<void(Scene&)> hook);
+    void removeSceneStartHook(int handle);
+
+    // The seed the current scene's random numbers started from. The first scene starts from the
+    // engine's seed; each later one from a seed drawn from the numbers so far, so that a recording
+    // starting with a later scene can give the seed its scene started from.
+    std::uint32_t sceneSeed() const { return sceneSeed_; }
 
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -88,6 +99,10 @@ private:
     SceneBuilder builder_;
     int pendingLoad_ = -1;
     bool quit_ = false;
+    std::uint32_t sceneSeed_;
+    long loads_ = 0;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> sceneStartHooks_;
+    int nextHook_ = 0;
     std::unordered_map<std::type_index, void*> services_;
 };
 

@@ -11,6 +11,8 @@ public:
     explicit Random(std::uint32_t seed = 0) : gen_(seed) {}
 
     void seed(std::uint32_t seed) { gen_.seed(seed); }
+    // A raw 32-bit draw.
+    std::uint32_t next() { return static_cast<std::uint32_t>(gen_()); }
 
     // A whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int range(int minInclusive, int maxExclusive) {

@@ -35,6 +35,17 @@ bool PhysicsWorld::continuousCollision() const {
     return core_->world().GetContinuousPhysics();
 }
 
+bool PhysicsWorld::resetIfEmpty() {
+    if (!core_->empty()) return false;
+    auto fresh = std::make_unique<WorldCore>();
+    fresh->setGravity(core_->gravity());
+    fresh->setIterations(core_->velocityIterations(), core_->positionIterations());
+    fresh->world().SetContinuousPhysics(core_->world().GetContinuousPhysics());
+    fresh->setLog(core_->log());
+    core_ = std::move(fresh);
+    return true;
+}
+
 void PhysicsWorld::step(float dt) {
     core_->step(dt);
 }

@@ -46,6 +46,11 @@ public:
     void setContinuousCollision(bool on);
     bool continuousCollision() const;
 
+    // When nothing lives in the world any more, starts it afresh with the same settings, so that what
+    // happens next does not depend on what the world held before (Box2D's proxies, pools and warm
+    // starting remember it). Returns whether it did.
+    bool resetIfEmpty();
+
     // Advances the world by one fixed step of `dt` game seconds.
     void step(float dt);
     // Makes now the joints requested since the last step (a step makes them first anyway), for when

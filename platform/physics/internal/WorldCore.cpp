@@ -66,6 +66,10 @@ WorldCore::~WorldCore() {
     world_.SetContactListener(nullptr);
 }
 
+bool WorldCore::empty() {
+    return !bodyPool_.anyLive() && !colliderPool_.anyLive() && !jointPool_.anyLive() && effectors_.empty();
+}
+
 void WorldCore::setIterations(int velocity, int position) {
     velocityIterations_ = std::max(1, velocity);
     positionIterations_ = std::max(1, position);

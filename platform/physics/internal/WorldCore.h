@@ -56,6 +56,12 @@ public:
         return t;
     }
     void release(T* t) { free_.push_back(t); }
+    bool anyLive() const {
+        for (auto& t : items_) {
+            if (t.live) return true;
+        }
+        return false;
+    }
     template <class F>
     void forEachLive(F&& f) {
         for (auto& t : items_) {
@@ -199,6 +205,11 @@ public:
     Vec2 gravity() const { return fromB2(world_.GetGravity()); }
     void setGravity(Vec2 g) { world_.SetGravity(toB2(g)); }
     void setIterations(int velocity, int position);
+    int velocityIterations() const { return velocityIterations_; }
+    int positionIterations() const { return positionIterations_; }
+    Log* log() const { return log_; }
+    // Nothing lives in the world: no body, collider, joint or effector.
+    bool empty();
     void setLog(Log* log) { log_ = log; }
     void report(const std::string& line);
 
