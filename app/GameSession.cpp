@@ -106,7 +106,7 @@ int GameSession::run() {
         }
     }
     // Last before the scene loads: a recording starts from the store as it is now.
-    if (!runFiles_.start(engine_, *presentation_, store_, frameTime_, windowed_, notice_, error)) {
+    if (!runFiles_.start(engine_, loop_, *presentation_, store_, frameTime_, windowed_, notice_, error)) {
         std::fprintf(stderr, "ragride: %s\n", error.c_str());
         return 1;
     }

@@ -85,15 +85,16 @@ void RunFiles::fillStore(platform::PreferencesStore& store) const {
         std::visit([&](auto& v) { store.set(p.key, v); }, p.value);
 }
 
-bool RunFiles::start(platform::Engine& engine, platform::Presentation& presentation,
-                     platform::PreferencesStore& store, float frameTime, bool windowed, ScreenNotice& notice,
-                     std::string& error) {
+bool RunFiles::start(platform::Engine& engine, platform::FrameLoop& loop,
+                     platform::Presentation& presentation, platform::PreferencesStore& store, float frameTime,
+                     bool windowed, ScreenNotice& notice, std::string& error) {
     notice_ = &notice;
     if (!options_.replayPath.empty()) {
         if (file_->build != RAGRIDE_VERSION)
             engine.log().info("replay: " + options_.replayPath + " was recorded by ragride " +
                               (file_->build.empty() ? "of an unknown version" : file_->build) + ", this is " +
                               RAGRIDE_VERSION + "; it may not repeat exactly");
+        platform::Replay::startClock(engine, loop, *file_);
         replay_ = std::make_unique<platform::Replay>(engine, presentation, store, *file_);
         if (windowed) presentation.bindKey("Escape", [this] { stopped_ = true; });
         return true;

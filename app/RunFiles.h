@@ -34,7 +34,7 @@ public:
     // the start scene loads: a recording starts from the preferences as they are then. Returns false
     // with a message when the recording cannot be written. `notice` tells a window's player of saved
     // replays.
-    bool start(platform::Engine& engine, platform::Presentation& presentation,
+    bool start(platform::Engine& engine, platform::FrameLoop& loop, platform::Presentation& presentation,
                platform::PreferencesStore& store, float frameTime, bool windowed, ScreenNotice& notice,
                std::string& error);
 

@@ -17,6 +17,10 @@ struct Time {
     long stepCount = 0;      // physics steps taken so far
 
     float stepAccumulator = 0; // scaled time not yet covered by a step
+    // The wall clock when the engine started, in Unix seconds; the app sets it (a replay to the
+    // recorded one). The game reads dates only through wallClock(), so that a replay sees the same.
+    double wallClockStart = 0;
+    double wallClock() const { return wallClockStart + realTime; }
     // How far drawing is between the last two physics steps (0 = at the previous, 1 = at the last).
     float interpolation() const { return fixedStep > 0 ? stepAccumulator / fixedStep : 1; }
 

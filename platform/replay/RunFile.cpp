@@ -156,14 +156,43 @@ SpanTouch touch(JsonView v) {
     return t;
 }
 
+double wide(JsonView v, const char* key, double min) {
+    if (!v.isNumber()) fail(std::string("\"") + key + "\" wants a number, not " + v.dump());
+    double d = v.number();
+    if (!std::isfinite(d) || d < min) {
+        std::ostringstream range;
+        range << "\"" << key << "\" must be a number of at least " << min << ", not " << v.dump();
+        fail(range.str());
+    }
+    return d;
+}
+
+RunClock clock(JsonView v) {
+    if (!v.isObject()) fail("\"clock\" is an object like {\"frame\": 120, \"time\": 2.0}, not " + v.dump());
+    onlyKeys(v, {"frame", "time", "realTime", "steps", "timeScale", "fixedStep", "accumulator"}, "the clock");
+    RunClock c;
+    constexpr long long most = std::numeric_limits<long>::max() / 2;
+    if (v.contains("frame")) c.frame = static_cast<long>(whole(v["frame"], "frame", 0, most));
+    if (v.contains("time")) c.time = wide(v["time"], "time", 0);
+    if (v.contains("realTime")) c.realTime = wide(v["realTime"], "realTime", 0);
+    if (v.contains("steps")) c.steps = static_cast<long>(whole(v["steps"], "steps", 0, most));
+    if (v.contains("timeScale")) c.timeScale = number(v["timeScale"], "timeScale", 0, 1000);
+    if (v.contains("fixedStep")) c.fixedStep = number(v["fixedStep"], "fixedStep", 0.0001f, kMaxFrameTime);
+    if (v.contains("accumulator")) c.accumulator = wide(v["accumulator"], "accumulator", 0);
+    return c;
+}
+
 void readHeader(JsonView line, RunFile& file) {
-    onlyKeys(line, {"format", "version", "build", "scene", "seed", "frameTime", "screen"}, "the header");
+    onlyKeys(line, {"format", "version", "build", "scene", "seed", "frameTime", "screen", "date", "clock"},
+             "the header");
     if (line.contains("build")) file.build = text(line["build"], "build");
     if (line.contains("scene")) file.scene = static_cast<int>(whole(line["scene"], "scene", 0, 1000000));
     if (line.contains("seed"))
         file.seed = static_cast<std::uint32_t>(whole(line["seed"], "seed", 0, 0xFFFFFFFFll));
     if (line.contains("frameTime")) file.frameTime = number(line["frameTime"], "frameTime", 0, kMaxFrameTime);
     if (line.contains("screen")) file.screen = pair(line["screen"], "screen", 1, kMaxScreen);
+    if (line.contains("date")) file.date = wide(line["date"], "date", 0);
+    if (line.contains("clock")) file.clock = clock(line["clock"]);
 }
 
 void readPreference(JsonView line, RunFile& file) {

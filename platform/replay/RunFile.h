@@ -3,6 +3,9 @@
 // by the game; the same lines written by hand are an input script.
 //
 //   {"format": "ragride-recording", "version": 1, "scene": 2, "seed": 0, "frameTime": 0.016666668}
+//   (a recording adds "build", "screen", "date" and, when it starts in the middle of a session, the
+//   engine's "clock" there: {"frame", "time", "realTime", "steps", "timeScale", "fixedStep",
+//   "accumulator"})
 //   {"pref": "curLevel", "int": 0}
 //   {"frame": 1, "to": 400, "held": ["Jump"]}
 //   {"frame": 250, "held": ["Boom"]}
@@ -86,6 +89,21 @@ struct RecordedAnswer {
     bool operator==(const RecordedAnswer&) const = default;
 };
 
+// The engine's clock where a recording that starts in the middle of a session began, so that its
+// replay can start an engine at the same moment. The file's frames count from there: its frame 1 is
+// the engine's frame `frame` + 1.
+struct RunClock {
+    long frame = 0; // frames the engine had run
+    double time = 0;
+    double realTime = 0;
+    long steps = 0;
+    float timeScale = 1;
+    float fixedStep = 0.02f;
+    double accumulator = 0; // scaled time not yet covered by a physics step
+
+    bool operator==(const RunClock&) const = default;
+};
+
 struct RunFile {
     int version = kRunFileVersion;
     std::string build; // the version of the game that wrote it
@@ -93,6 +111,8 @@ struct RunFile {
     std::optional<std::uint32_t> seed;
     std::optional<float> frameTime; // of every frame whose line gives none
     std::optional<Vec2> screen;
+    std::optional<RunClock> clock; // a recording that starts in the middle of a session
+    double date = 0;               // the wall clock when the recorded engine started, in Unix seconds
     std::vector<PreferencesStore::Entry> preferences; // in file order
     std::vector<InputSpan> spans;                     // in file order
     std::vector<StateCheck> checks;

@@ -34,6 +34,18 @@ void appendNumber(std::string& out, long long value) {
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
+// The shortest decimal that reads back as the same double.
+void appendExactDouble(std::string& out, double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec == std::errc()) {
+        out.append(buffer, end);
+        return;
+    }
+    int n = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    out.append(buffer, static_cast<std::size_t>(std::max(n, 0)));
+}
+
 void appendPair(std::string& out, Vec2 v) {
     out += '[';
     appendExactFloat(out, v.x);
@@ -60,6 +72,24 @@ bool any(const std::array<bool, N>& on) {
         if (b) return true;
     }
     return false;
+}
+
+void appendClock(std::string& out, const RunClock& c) {
+    out += "{\"frame\": ";
+    appendNumber(out, c.frame);
+    out += ", \"time\": ";
+    appendExactDouble(out, c.time);
+    out += ", \"realTime\": ";
+    appendExactDouble(out, c.realTime);
+    out += ", \"steps\": ";
+    appendNumber(out, c.steps);
+    out += ", \"timeScale\": ";
+    appendExactFloat(out, c.timeScale);
+    out += ", \"fixedStep\": ";
+    appendExactFloat(out, c.fixedStep);
+    out += ", \"accumulator\": ";
+    appendExactDouble(out, c.accumulator);
+    out += '}';
 }
 
 const char* phaseName(TouchPhase p) {
@@ -115,6 +145,14 @@ std::string RunFileWriter::headerLine(const Header& h) {
     appendExactFloat(line, h.frameTime);
     line += ", \"screen\": ";
     appendPair(line, h.screen);
+    if (h.date > 0) {
+        line += ", \"date\": ";
+        appendExactDouble(line, h.date);
+    }
+    if (h.clock) {
+        line += ", \"clock\": ";
+        appendClock(line, *h.clock);
+    }
     return line + "}\n";
 }
 

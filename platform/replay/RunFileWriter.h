@@ -24,6 +24,8 @@ public:
         std::uint32_t seed = 0;
         float frameTime = 0; // the run's usual frame time; lines give only the frames that differ
         Vec2 screen{1280, 720};
+        double date = 0; // the wall clock when the engine started
+        std::optional<RunClock> clock;
         std::vector<PreferencesStore::Entry> preferences;
     };
 

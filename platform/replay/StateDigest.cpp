@@ -39,9 +39,10 @@ private:
 
 class Walker {
 public:
-    Walker(Scene& scene, Hasher& h) : h_(h) {
+    Walker(Scene& scene, Hasher& h, bool sceneOnly) : h_(h) {
         // Links are hashed as positions in hierarchy order, which two runs that went alike share.
         for (SceneObject* o : scene.allObjects()) {
+            if (sceneOnly && scene.isKeptOnLoad(o->root())) continue;
             index_.emplace(o, static_cast<int>(order_.size()));
             order_.push_back(o);
         }
@@ -171,11 +172,11 @@ private:
 
 } // namespace
 
-std::string stateDigest(Engine& engine, const PreferencesStore* store) {
+std::string stateDigest(Engine& engine, const PreferencesStore* store, bool sceneOnly) {
     Hasher h;
     h.value(engine.scene().index());
     h.value(engine.time().time);
-    Walker(engine.scene(), h).all();
+    Walker(engine.scene(), h, sceneOnly).all();
     if (store) {
         for (auto& e : store->entries()) {
             h.text(e.key);

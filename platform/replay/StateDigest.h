@@ -11,7 +11,9 @@ class Engine;
 class PreferencesStore;
 
 // 16 hexadecimal digits; equal for two states exactly when (short of a collision) everything a dump
-// shows is equal, down to the bits of each number. `store` may be null.
-std::string stateDigest(Engine& engine, const PreferencesStore* store);
+// shows is equal, down to the bits of each number. `store` may be null. With `sceneOnly`, objects
+// kept across scene loads are left out: a recording that starts with a later scene finds those
+// that earlier scenes kept, which its replay, starting with that scene, does not have.
+std::string stateDigest(Engine& engine, const PreferencesStore* store, bool sceneOnly = false);
 
 } // namespace platform

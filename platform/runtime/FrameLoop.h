@@ -27,6 +27,9 @@ public:
     Stages& stages() { return stages_; }
     void runFrame(float realFrameTime);
     int stepsLastFrame() const { return stepsLastFrame_; }
+    // Scaled time not yet covered by a physics step.
+    double accumulator() const { return accumulator_; }
+    void setAccumulator(double seconds) { accumulator_ = seconds; }
 
 private:
     Engine& engine_;

@@ -8,7 +8,8 @@ namespace platform {
 
 Replay::Replay(Engine& engine, Presentation& presentation, const PreferencesStore& store, const RunFile& file)
     : engine_(engine), presentation_(presentation), store_(store), playback_(file), checks_(file.checks),
-      last_(file.endFrame.value_or(0)), endState_(file.endState), net_(engine, file) {
+      last_(file.endFrame.value_or(0)), origin_(file.clock ? file.clock->frame : 0),
+      midSession_(file.clock.has_value()), endState_(file.endState), net_(engine, file) {
     previousSource_ = presentation.source();
     presentation.setSource(&playback_);
     if ((http_ = engine.find<Http>())) http_->playBack(&net_);
@@ -24,8 +25,27 @@ void Replay::fillStore(PreferencesStore& store, const RunFile& file) {
         store.set(e.key, e.value);
 }
 
+void Replay::startClock(Engine& engine, FrameLoop& loop, const RunFile& file) {
+    Time& t = engine.time();
+    t.wallClockStart = file.date;
+    if (!file.clock) return;
+    const RunClock& c = *file.clock;
+    t.frameCount = c.frame;
+    t.time = c.time;
+    t.realTime = c.realTime;
+    t.stepCount = c.steps;
+    t.setTimeScale(c.timeScale);
+    t.setFixedStep(c.fixedStep);
+    loop.setAccumulator(c.accumulator);
+    t.stepAccumulator = static_cast<float>(c.accumulator);
+}
+
+long Replay::framesPlayed() const {
+    return engine_.time().frameCount - origin_;
+}
+
 bool Replay::finished() const {
-    return engine_.time().frameCount >= last_;
+    return framesPlayed() >= last_;
 }
 
 float Replay::nextFrameTime(float fallback) {
@@ -46,7 +66,8 @@ float Replay::nextFrameTime(float fallback) {
 }
 
 Replay::NetPlayback::NetPlayback(const Engine& engine, const RunFile& file)
-    : engine_(engine), answers_(file.answers), reachability_(file.reachability) {}
+    : engine_(engine), origin_(file.clock ? file.clock->frame : 0), answers_(file.answers),
+      reachability_(file.reachability) {}
 
 // Asked more often than recorded, the replay has parted from its run; no network is the safe answer.
 bool Replay::NetPlayback::reachable() {
@@ -54,7 +75,7 @@ bool Replay::NetPlayback::reachable() {
 }
 
 std::optional<HttpAnswer> Replay::NetPlayback::answerFor(std::uint64_t request) {
-    long frame = engine_.time().frameCount;
+    long frame = engine_.time().frameCount - origin_;
     for (auto& a : answers_) {
         if (a.request == request && a.frame <= frame) return HttpAnswer{a.ok, a.status, a.body, a.error};
     }
@@ -62,11 +83,11 @@ std::optional<HttpAnswer> Replay::NetPlayback::answerFor(std::uint64_t request) 
 }
 
 std::string Replay::digest() const {
-    return stateDigest(engine_, &store_);
+    return stateDigest(engine_, &store_, midSession_);
 }
 
 void Replay::afterFrame() {
-    long frame = engine_.time().frameCount;
+    long frame = framesPlayed();
     while (nextCheck_ < checks_.size() && checks_[nextCheck_].frame < frame)
         ++nextCheck_;
     bool checked = false;
@@ -80,7 +101,7 @@ void Replay::afterFrame() {
 }
 
 std::string Replay::verdict(bool stoppedEarly) {
-    long frame = engine_.time().frameCount;
+    long frame = framesPlayed();
     if (differsAfter_ != 0)
         return "the replay parted from its recording: the state differs after frame " +
                std::to_string(differsAfter_);

@@ -1,8 +1,8 @@
 // Plays a recording back: its input in place of the live one, its frame times, the network's answers
 // in place of the network (when the engine has an HTTP client), and a comparison of
 // the state with the digests the recording carries, so that a replay that parts from its run says
-// after which frame. The engine must have the recording's seed and the store its preferences (see
-// `fillStore`) before the start scene loads.
+// after which frame. The engine must have the recording's seed, its clock (`startClock`) and the store
+// its preferences (`fillStore`) before the start scene loads.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "platform/net/Http.h"
 #include "platform/replay/InputPlayback.h"
+#include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Presentation.h"
 
 namespace platform {
@@ -27,8 +28,14 @@ public:
 
     // Writes the recording's starting preferences into a store (an empty one, in memory).
     static void fillStore(PreferencesStore& store, const RunFile& file);
+    // Sets a fresh engine's clock (and the loop's step accumulator) to where the recording started:
+    // its wall clock, and for a recording that started in the middle of a session, the frame count,
+    // times, time scale and fixed step there.
+    static void startClock(Engine& engine, FrameLoop& loop, const RunFile& file);
 
     long lastFrame() const { return last_; }
+    // The recording's frames played so far.
+    long framesPlayed() const;
     // Every recorded frame has been played.
     bool finished() const;
     // The real frame time the next frame had when it was recorded.
@@ -52,6 +59,7 @@ private:
 
     private:
         const Engine& engine_;
+        long origin_;
         std::vector<RecordedAnswer> answers_;
         std::vector<bool> reachability_;
         std::size_t nextReachability_ = 0;
@@ -64,6 +72,8 @@ private:
     std::vector<StateCheck> checks_;
     std::size_t nextCheck_ = 0;
     long last_ = 0;
+    long origin_ = 0; // the engine frame the recording's frames count from
+    bool midSession_ = false;
     std::string endState_;
     long differsAfter_ = 0; // the first checked frame whose state differed; 0 for none
     bool screenWarned_ = false;

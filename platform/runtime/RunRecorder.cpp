@@ -36,22 +36,25 @@ std::unique_ptr<RunRecorder> RunRecorder::start(Engine& engine, Presentation& pr
     header.seed = r->settings_.seed;
     header.frameTime = r->settings_.frameTime;
     header.screen = screenOf(presentation);
+    header.date = engine.time().wallClockStart;
+    header.clock = r->settings_.clock;
     header.preferences = store.entries();
     RunRecorder* self = r.get();
     r->writer_ = std::make_unique<RunFileWriter>(std::move(header),
                                                  [self](std::string_view line) { self->write(line); });
-    if (auto* http = engine.find<Http>()) {
+    if (auto* http = r->settings_.observeNetwork ? engine.find<Http>() : nullptr) {
         r->http_ = http;
         http->observe({[self](bool reachable) { self->writer_->reachable(reachable); },
                        [self](std::uint64_t request, const HttpAnswer& a) {
-                           self->writer_->answer(
-                               {request, self->engine_.time().frameCount, a.ok, a.status, a.body, a.error});
+                           self->writer_->answer({request, self->engine_.time().frameCount - self->origin(),
+                                                  a.ok, a.status, a.body, a.error});
                        }});
     }
     r->previousSource_ = presentation.source();
     if (r->previousSource_) {
-        r->input_ = std::make_unique<RecordingInput>(*r->previousSource_, *r->writer_, engine.time(),
-                                                     [self] { return screenOf(self->presentation_); });
+        r->input_ = std::make_unique<RecordingInput>(
+            *r->previousSource_, *r->writer_, engine.time(), [self] { return screenOf(self->presentation_); },
+            r->origin());
         presentation.setSource(r->input_.get());
     }
     return r;
@@ -77,19 +80,20 @@ void RunRecorder::write(std::string_view line) {
 }
 
 std::string RunRecorder::digest() const {
-    return stateDigest(engine_, &store_);
+    return stateDigest(engine_, &store_, settings_.clock.has_value());
 }
 
 void RunRecorder::afterFrame() {
-    long frame = engine_.time().frameCount;
-    if (settings_.checkEvery > 0 && frame % settings_.checkEvery == 0) writer_->check(frame, digest());
+    long frame = engine_.time().frameCount - origin();
+    if (settings_.checkEvery > 0 && frame > 0 && frame % settings_.checkEvery == 0)
+        writer_->check(frame, digest());
     // Often enough that a crash loses little, rarely enough to cost nothing.
     if (file_.is_open() && frame % 60 == 0) file_.flush();
 }
 
 std::string RunRecorder::finish() {
     if (writer_->ended()) return "";
-    writer_->end(engine_.time().frameCount, digest());
+    writer_->end(engine_.time().frameCount - origin(), digest());
     if (!file_.is_open()) return "";
     file_.flush();
     bool ok = static_cast<bool>(file_);
@@ -100,7 +104,13 @@ std::string RunRecorder::finish() {
 std::string RunRecorder::copySoFar() const {
     if (!settings_.keepInMemory || keptTooLong_) return "";
     if (writer_->ended()) return kept_;
-    return kept_ + writer_->closingLines(engine_.time().frameCount, digest());
+    return kept_ + writer_->closingLines(engine_.time().frameCount - origin(), digest());
+}
+
+std::string RunRecorder::copyThroughThisFrame() const {
+    if (!settings_.keepInMemory || keptTooLong_) return "";
+    if (writer_->ended()) return kept_;
+    return kept_ + writer_->closingLines(engine_.time().frameCount - origin(), "");
 }
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/replay/RecordingInput.h"
@@ -32,6 +33,10 @@ public:
         std::filesystem::path file;     // empty: no file
         bool keepInMemory = false;
         std::size_t memoryLimit = std::size_t(64) << 20; // past this, no more copies can be saved
+        // A recording that starts in the middle of a session: the engine's clock now, from which
+        // its frames count (see RunClock).
+        std::optional<RunClock> clock;
+        bool observeNetwork = true; // the engine's HTTP client takes one observer
     };
 
     // Starts recording. Call when the store holds the preferences the run starts from and before the
@@ -51,6 +56,11 @@ public:
     // The whole recording up to now, ended as if the run stopped here; "" when it is not kept in
     // memory or has grown past the limit.
     std::string copySoFar() const;
+    // The same from inside a frame: the recording with the frame being played, ended after it but
+    // without the final state, which that frame has not reached yet.
+    std::string copyThroughThisFrame() const;
+    // The engine frame this recording's frames count from.
+    long origin() const { return settings_.clock ? settings_.clock->frame : 0; }
 
 private:
     RunRecorder(Engine& engine, Presentation& presentation, const PreferencesStore& store, Settings settings);
