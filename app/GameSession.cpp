@@ -110,6 +110,7 @@ int GameSession::run() {
         std::fprintf(stderr, "ragride: %s\n", error.c_str());
         return 1;
     }
+    kept_.start(engine_, loop_, *presentation_, store_, options_, frameTime_);
     if (!engine_.loadSceneNow(options_.scene)) return sceneFailure();
 
     playFrames();
@@ -119,6 +120,9 @@ int GameSession::run() {
 }
 
 void GameSession::setUpWorld() {
+    // The game reads dates from the engine's clock; a replay sets it to the recorded one.
+    engine_.time().wallClockStart =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     engine_.provide(store_);
     runFiles_.fillStore(store_);
     if (options_.level) store_.setInt(keys::chosenLevel, *options_.level);
@@ -210,6 +214,7 @@ void GameSession::playFrames() {
         std::optional<float> given = runFiles_.nextFrameTime();
         loop_.runFrame(given.value_or(frameTime_));
         runFiles_.afterFrame(engine_);
+        kept_.afterFrame();
         score_.afterFrame(engine_);
         if (afterEachFrame) afterEachFrame(engine_);
         if (windowed_) {
@@ -221,6 +226,8 @@ void GameSession::playFrames() {
         }
     }
 }
+
+void GameSession::watch(const platform::ReplayShelf::WatchRequest&) {}
 
 int GameSession::report(int exitCode) {
     if (!options_.screenshotPath.empty() && renderer_) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/KeptReplays.h"
 #include "app/Options.h"
 #include "app/RunFiles.h"
 #include "app/RunScore.h"
@@ -59,6 +60,8 @@ private:
     bool setUpPresentation(std::string& error);
     void setUpScenes();
     void playFrames();
+    // Plays a kept replay the game asked for, in an engine of its own, while this session waits.
+    void watch(const platform::ReplayShelf::WatchRequest& request);
     int report(int exitCode);
     int sceneFailure() const;
 
@@ -85,9 +88,11 @@ private:
     std::unique_ptr<platform::AudioOutput> audio_;
     platform::FrameLoop loop_{engine_};
     std::unique_ptr<platform::Presentation> presentation_;
-    // After the presentation: the recorder and the replay hand its input source back as they end.
+    // After the presentation: the recorder, the replay and the level recordings hand its input source
+    // back as they end.
     RunFiles runFiles_;
     ScreenNotice notice_;
+    KeptReplays kept_;
     std::optional<platform::PhysicsView> physicsView_;
     std::optional<Autopilot> autopilot_;
     std::optional<platform::MergedInput> pilotAndPlayer_;

@@ -301,7 +301,8 @@ def seated(name, facing, color):
 
 
 TEMPLATES = {
-    "stickman": lambda: figure("Stickman", STANDING, 1, RIDER_COLOR),
+    # The rider keeps a tally of what the run did to each of its bones, for the damage picture.
+    "stickman": lambda: figure("Stickman", STANDING, 1, RIDER_COLOR, extra_components=[{"DamageTally": {}}]),
     "enemy": lambda: figure("Enemy", STANDING, -1, ENEMY_COLOR),
     "enemy-runner": lambda: runner("EnemyRunner", -1, ENEMY_COLOR),
     "enemy-hanging": lambda: hanging("EnemyHanging", -1, ENEMY_COLOR),

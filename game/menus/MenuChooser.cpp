@@ -5,6 +5,7 @@
 #include "game/levels/SpawnerCatalog.h"
 #include "game/menus/ChooserPreview.h"
 #include "game/menus/MainMenu.h"
+#include "game/scoring/BestRuns.h"
 #include "game/shop/ButtonLevel.h"
 #include "game/shop/PushBadge.h"
 #include "game/shop/ShopItems.h"
@@ -93,6 +94,7 @@ void MenuChooser::buildCards() {
             label->RefreshString();
         }
         if (auto* preview = c.componentInChildren<ChooserPreview>(true)) preview->templateName = items_[i];
+        showBest(c, index);
         if (auto* button = c.get<platform::Button>()) {
             platform::Ref<MenuChooser> self = this;
             button->clicked.add([self, index] {
@@ -101,6 +103,17 @@ void MenuChooser::buildCards() {
         }
         addLock(c, index);
         cards_.emplace_back(&c);
+    }
+}
+
+void MenuChooser::showBest(platform::SceneObject& card, int index) {
+    platform::SceneObject* best = card.find("Best");
+    if (!best || list != "levels") return;
+    std::vector<BestRun> runs = readBestRuns(prefs(*this), index);
+    best->setActive(!runs.empty());
+    if (runs.empty()) return;
+    if (platform::SceneObject* value = best->find("Value")) {
+        if (auto* text = value->get<platform::Text>()) text->text = std::to_string(runs.front().score);
     }
 }
 
@@ -142,7 +155,7 @@ void MenuChooser::showChoice() {
 std::string MenuChooser::displayName(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) return {};
     const std::string& name = items_[static_cast<std::size_t>(index)];
-    if (auto* manager = LocalizationManager::instance.get()) {
+    if (auto* manager = LocalizationManager::forScene(scene())) {
         if (auto word = manager->GetWord(name)) return *word;
     }
     return name;

@@ -1,8 +1,9 @@
 // A chooser of the main menu: one card for every level (or every vehicle) the game scene's spawner
 // lists hold, each with a preview drawn from its template and its name from the language file (the
 // key is the template's name, "levels/level0"). Choosing a card stores the choice ("curLevel" or
-// "curPlayer"), marks the card and runs `onChosen`. With a shop badge linked, every item its price
-// list sells gets a lock over its card (the `lock` template, a ButtonLevel) until it is bought.
+// "curPlayer"), marks the card and runs `onChosen`. A level's card shows the level's best kept score. With a
+// shop badge linked, every item its price list sells gets a lock over its card (the `lock` template, a
+// ButtonLevel) until it is bought.
 #pragma once
 
 #include <string>
@@ -50,6 +51,8 @@ private:
     void showChoice();
     const char* key() const;
     void addLock(platform::SceneObject& card, int index);
+    // A level's card shows the best score kept for it.
+    void showBest(platform::SceneObject& card, int index);
 
     std::vector<std::string> items_;
     std::vector<platform::Ref<platform::SceneObject>> cards_;

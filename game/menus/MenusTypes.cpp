@@ -3,6 +3,7 @@
 #include "game/GameTypes.h"
 
 #include "game/menus/ArrowAnim.h"
+#include "game/menus/BestRunsPanel.h"
 #include "game/menus/CamEffect.h"
 #include "game/menus/ChooserPreview.h"
 #include "game/menus/DemoDrive.h"
@@ -24,6 +25,7 @@ std::vector<const platform::TypeInfo*> menusComponentTypes() {
         &TypeInfo::of<CamEffect>(),      &TypeInfo::of<PreLoader>(),    &TypeInfo::of<MenuChooser>(),
         &TypeInfo::of<ChooserPreview>(), &TypeInfo::of<TracktorMenu>(), &TypeInfo::of<RespawnMenu>(),
         &TypeInfo::of<MMenuRespawn>(),   &TypeInfo::of<ArrowAnim>(),    &TypeInfo::of<DemoDrive>(),
+        &TypeInfo::of<BestRunsPanel>(),
     };
 }
 

@@ -7,6 +7,7 @@
 #include "game/effects/EffectManager.h"
 #include "game/effects/SpawnEffect.h"
 #include "game/ragdoll/Enemy.h"
+#include "game/scoring/DamageTally.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
 #include "platform/core/Scene.h"
@@ -93,6 +94,7 @@ void Body::onSetUp() {
         _game_controller = _iManager->_gController;
     }
     if (_enemy && _enemy->_fallen && object().name == "spine1" && _body) _body->addForce({0, 500});
+    if (_enemy && (tally_ = _enemy->object().get<DamageTally>())) tally_->enlist(object().name);
 }
 
 bool Body::bloodOn() const {
@@ -123,6 +125,7 @@ void Body::onCollisionBegin(const platform::Collision& c) {
             if (bloodOn() && effects)
                 spawnEffect(scene(), effects->_blood, object().position().xy(), kEffectSeconds);
             if (_iManager) _iManager->scoreBodyParts += 1;
+            if (tally_) tally_->mark(object().name, Harm::TornOff);
             scene().destroy(*hinge);
             scene().destroy(object(), kTornLimbSeconds);
         }
@@ -144,6 +147,7 @@ void Body::onCollisionBegin(const platform::Collision& c) {
 platform::Sequence Body::RedAlert(float velocity) {
     if (attack) co_return;
     attack = true;
+    if (tally_) tally_->mark(object().name, Harm::Hit);
     scoreHit(velocity);
 
     // The red channel climbs from 0.3 and falls back from 0.6 in steps of 0.025, 14 waits each way;
@@ -193,6 +197,7 @@ void Body::scoreHit(float q) {
     if (_iManager)
         _iManager->scorePerelomy =
             saturatingAdd(_iManager->scorePerelomy, fracturePoints(curLevel, curTransport, q));
+    if (tally_) tally_->mark(object().name, Harm::Fractured);
     if (_bone) {
         tintOverlay({1, 1, 1, 0});
         _bone->setActive(true);

@@ -1,6 +1,7 @@
 // A bone of a stick figure. Every collision is measured: depending on how hard it was, the bone
 // releases its figure, tears itself off, sprays blood or dust, scores hits and fractures, knocks the
-// figure out (slow motion) and pulses red for 1.4 s of game time. A bone that touches oil burns.
+// figure out (slow motion) and pulses red for 1.4 s of game time. A bone that touches oil burns. A
+// figure that keeps a damage tally (the rider) hears of every pulse, fracture and tear-off.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -9,6 +10,7 @@
 
 namespace ragride {
 
+class DamageTally;
 class EffectManager;
 class Enemy;
 class GameController;
@@ -56,6 +58,7 @@ private:
     void hideOverlay();
 
     platform::Color overlayColor_;
+    platform::Ref<DamageTally> tally_; // the figure's, when it keeps one (the rider)
 };
 
 } // namespace ragride

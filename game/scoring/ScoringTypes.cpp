@@ -2,6 +2,8 @@
 // registry.
 #include "game/GameTypes.h"
 
+#include "game/scoring/BestRunKeeper.h"
+#include "game/scoring/DamageTally.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
 #include "game/scoring/ScoreTotal.h"
@@ -11,9 +13,8 @@ namespace ragride {
 std::vector<const platform::TypeInfo*> scoringComponentTypes() {
     using platform::TypeInfo;
     return {
-        &TypeInfo::of<IGameManager>(),
-        &TypeInfo::of<GameController>(),
-        &TypeInfo::of<ScoreTotal>(),
+        &TypeInfo::of<IGameManager>(), &TypeInfo::of<GameController>(), &TypeInfo::of<ScoreTotal>(),
+        &TypeInfo::of<DamageTally>(),  &TypeInfo::of<BestRunKeeper>(),
     };
 }
 

@@ -22,7 +22,9 @@ platform::AdsSdk* Ads::sdk() const {
 }
 
 Ads& Ads::Instance(platform::Scene& scene) {
-    if (Ads* known = instance.get(); known && !known->leaving_ && known->inScene()) return *known;
+    if (Ads* known = instance.get();
+        known && !known->leaving_ && known->inScene() && &known->scene() == &scene)
+        return *known;
     if (Ads* found = scene.findFirst<Ads>(); found && !found->leaving_) {
         instance = found;
         return *found;

@@ -9,7 +9,7 @@ void LanguageBtn::describe(platform::Describe<LanguageBtn>& d) {
 }
 
 void LanguageBtn::NextLanguage() {
-    if (auto* manager = LocalizationManager::instance.get()) manager->NextLanguage();
+    if (auto* manager = LocalizationManager::forScene(scene())) manager->NextLanguage();
 }
 
 } // namespace ragride

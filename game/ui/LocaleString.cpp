@@ -17,7 +17,7 @@ void LocaleString::onSetUp() {
 void LocaleString::RefreshString() {
     if (Key.empty()) return; // a template's label, given its key where it is placed
     auto* label = object().componentInChildren<platform::Text>(true);
-    LocalizationManager* manager = LocalizationManager::instance.get();
+    LocalizationManager* manager = LocalizationManager::forScene(scene());
     if (!manager) {
         log().info("LocaleString " + object().path() + ": there is no language manager in the scene");
         return;

@@ -21,6 +21,12 @@ void LocalizationManager::describe(platform::Describe<LocalizationManager>& d) {
         .operation("NextLanguage", &LocalizationManager::NextLanguage);
 }
 
+LocalizationManager* LocalizationManager::forScene(const platform::Scene& scene) {
+    if (LocalizationManager* last = instance.get(); last && last->inScene() && &last->scene() == &scene)
+        return last;
+    return scene.findFirst<LocalizationManager>();
+}
+
 void LocalizationManager::Lang(const std::string& value) {
     prefs(*this).setString(keys::language, value);
     lang = value;

@@ -19,6 +19,9 @@ public:
 
     // The manager created last, which the labels ask.
     static platform::Ref<LocalizationManager> instance;
+    // The manager the labels of `scene` ask: the last one made, when it belongs to that scene (an
+    // engine watching a replay beside the game has its own scene and manager), else the scene's.
+    static LocalizationManager* forScene(const platform::Scene& scene);
 
     std::vector<std::string> tags{"RU", "EN"}; // the language codes to load, as named in the file
     std::string languageFile;                  // the language file, in the assets folder

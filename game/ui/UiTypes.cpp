@@ -5,6 +5,7 @@
 #include "game/ui/BloodBtn.h"
 #include "game/ui/ButtonEffect.h"
 #include "game/ui/CreateStickman.h"
+#include "game/ui/DamagePicture.h"
 #include "game/ui/FrameRateGui.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/HandHelper.h"
@@ -38,6 +39,7 @@ std::vector<const platform::TypeInfo*> uiComponentTypes() {
         &TypeInfo::of<LerpzGUI>(),
         &TypeInfo::of<CreateStickman>(),
         &TypeInfo::of<HandHelper>(),
+        &TypeInfo::of<DamagePicture>(),
     };
 }
 
