@@ -7,8 +7,10 @@
 
 #include "app/AssetFolder.h"
 #include "app/ComponentTypes.h"
+#include "app/ReplayViewer.h"
 #include "app/Summary.h"
 #include "game/Prefs.h"
+#include "game/ui/LocalizationManager.h"
 #include "platform/runtime/AdsStage.h"
 #include "platform/runtime/PhysicsStage.h"
 #include "platform/store/DataFolder.h"
@@ -215,6 +217,10 @@ void GameSession::playFrames() {
         loop_.runFrame(given.value_or(frameTime_));
         runFiles_.afterFrame(engine_);
         kept_.afterFrame();
+        if (auto request = kept_.takeWatchRequest()) {
+            watch(*request);
+            frameStart = Clock::now();
+        }
         score_.afterFrame(engine_);
         if (afterEachFrame) afterEachFrame(engine_);
         if (windowed_) {
@@ -227,7 +233,48 @@ void GameSession::playFrames() {
     }
 }
 
-void GameSession::watch(const platform::ReplayShelf::WatchRequest&) {}
+ReplayBar::Words GameSession::barWords() {
+    ReplayBar::Words words;
+    LocalizationManager* manager = LocalizationManager::forScene(engine_.scene());
+    auto take = [&](std::string& into, const char* key) {
+        if (auto w = manager ? manager->GetWord(key) : std::nullopt) into = *w;
+    };
+    take(words.mark, "replay.mark");
+    take(words.pause, "replay.pause");
+    take(words.play, "replay.play");
+    take(words.back, "common.back");
+    take(words.ended, "replay.ended");
+    return words;
+}
+
+void GameSession::watch(const platform::ReplayShelf::WatchRequest& request) {
+    ViewerParts parts{*sceneFiles_,      *templates_, *texts_, sounds_, windowed_ ? renderer_ : nullptr,
+                      options_.headless, barWords()};
+    std::string error;
+    std::unique_ptr<ReplayViewer> viewer = ReplayViewer::open(parts, request.file, error);
+    if (!viewer) {
+        engine_.log().error("replays: " + request.name + ": " + error);
+        return;
+    }
+    engine_.log().info("replays: watching " + request.name);
+    // The waiting session's sounds hold still; the replay has a mixer of its own.
+    float volume = mixer_.globalVolume();
+    mixer_.setGlobalVolume(0);
+    float frameTime = windowed_ ? frameTime_ : kHeadlessFrameTime;
+    auto frameStart = Clock::now();
+    while (!viewer->done() && !engine_.quitRequested()) {
+        viewer->frame(frameTime, presentation_->readControls());
+        // Without a window nobody can press back: the replay ends when it has been played.
+        if (!windowed_ && viewer->ended()) break;
+        if (windowed_) {
+            pace(frameStart, 1.0 / std::max(renderer_->refreshRate(), 30));
+            auto now = Clock::now();
+            frameTime = std::min(std::chrono::duration<float>(now - frameStart).count(), kMaxWindowFrameTime);
+            frameStart = now;
+        }
+    }
+    mixer_.setGlobalVolume(volume);
+}
 
 int GameSession::report(int exitCode) {
     if (!options_.screenshotPath.empty() && renderer_) {

@@ -12,6 +12,7 @@
 #include "app/Autopilot.h"
 #include "app/KeptReplays.h"
 #include "app/Options.h"
+#include "app/ReplayBar.h"
 #include "app/RunFiles.h"
 #include "app/RunScore.h"
 #include "app/ScreenNotice.h"
@@ -62,6 +63,7 @@ private:
     void playFrames();
     // Plays a kept replay the game asked for, in an engine of its own, while this session waits.
     void watch(const platform::ReplayShelf::WatchRequest& request);
+    ReplayBar::Words barWords();
     int report(int exitCode);
     int sceneFailure() const;
 

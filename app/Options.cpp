@@ -129,6 +129,18 @@ std::string checkCombinations(const Options& o) {
                    " cannot go with --replay: a replay takes its input, seed, scene and preferences from the "
                    "recording";
     }
+    if (o.best) {
+        const char* clash = !o.replayPath.empty()       ? "--replay"
+                            : o.sweep                   ? "--sweep"
+                            : !o.recordPath.empty()     ? "--record"
+                            : !o.inputPath.empty()      ? "--input"
+                            : !o.preferences.empty()    ? "--pref"
+                            : o.autopilot               ? "--autopilot"
+                            : !o.dumpPath.empty()       ? "--dump"
+                            : !o.screenshotPath.empty() ? "--screenshot"
+                                                        : nullptr;
+        if (clash) return std::string(clash) + " cannot go with --best, which only reads the preferences";
+    }
     if (o.sweep) {
         const char* clash = !o.replayPath.empty()          ? "--replay"
                             : !o.recordPath.empty()        ? "--record"
@@ -175,6 +187,7 @@ const std::vector<Flag>& flags() {
         toggle("--autopilot", "drive by itself: gas from the start, the turn button when stuck",
                &O::autopilot),
         whole<int>("--level", "play level N (stored as the chosen level before the start)", &O::level),
+        whole<int>("--best", "print the best runs kept for level N as JSON, and exit", &O::best),
         whole<int>("--vehicle", "drive vehicle N (stored as the chosen vehicle before the start)",
                    &O::vehicle),
         toggle("--sweep",

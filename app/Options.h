@@ -42,6 +42,7 @@ struct Options {
     bool sweep = false;         // play every level with every vehicle on autopilot and print a table
     std::optional<int> jobs;    // runs of a sweep played at once
     bool offline = false;       // behave as without a network: nothing is fetched
+    std::optional<int> best;    // print this level's best runs as JSON and exit
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BestCommand.h"
 #include "app/CheckAssets.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     if (parsed.options.listTypes) return ragride::listTypesCommand();
     if (parsed.options.checkAssets) return ragride::checkAssetsCommand(parsed.options);
     if (parsed.options.sweep) return ragride::sweepCommand(parsed.options);
+    if (parsed.options.best) return ragride::bestCommand(parsed.options);
     return ragride::runGame(parsed.options);
 }

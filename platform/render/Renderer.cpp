@@ -348,6 +348,14 @@ void Renderer::drawWorld(Scene& scene, float interpolation, Frame& f) {
     }
 }
 
+Renderer::Layers Renderer::swapLayers(Layers layers) {
+    Layers old{poses_, std::move(overlays_), std::move(debugDraw)};
+    poses_ = layers.poses;
+    overlays_ = std::move(layers.overlays);
+    debugDraw = std::move(layers.debugDraw);
+    return old;
+}
+
 void Renderer::draw(Scene& scene, float interpolation) {
     refreshSize();
     Frame& f = *frame_;

@@ -70,6 +70,16 @@ public:
     // The scene's immediate-mode label pass (diagnostics), drawn over the interface while on.
     bool showGui = false;
 
+    // What the scene is drawn with besides itself: its bodies' poses, the overlays and the debug view.
+    // Another engine drawing its scene in this renderer's window swaps its own in for its draws.
+    struct Layers {
+        const PoseSource* poses = nullptr;
+        std::vector<std::function<void(Canvas&)>> overlays;
+        std::function<void(WorldCanvas&)> debugDraw;
+    };
+    // Puts `layers` in place and hands back the ones that were.
+    Layers swapLayers(Layers layers);
+
     Canvas& canvas() { return *canvas_; }
     long framesDrawn() const { return framesDrawn_; }
 

@@ -39,13 +39,17 @@ bool PhysicsView::drawPose(const SceneObject& object, float alpha, Vec2& positio
     return true;
 }
 
-void PhysicsView::attach(Renderer& renderer) {
-    renderer.setPoseSource(this);
+std::function<void(WorldCanvas&)> PhysicsView::debugView() const {
     const PhysicsWorld* world = &world_;
-    renderer.debugDraw = [world](WorldCanvas& canvas) {
+    return [world](WorldCanvas& canvas) {
         DebugPainter painter(canvas);
         world->debugDraw(painter);
     };
+}
+
+void PhysicsView::attach(Renderer& renderer) {
+    renderer.setPoseSource(this);
+    renderer.debugDraw = debugView();
 }
 
 void PhysicsView::detach(Renderer& renderer) {

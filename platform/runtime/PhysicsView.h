@@ -2,6 +2,8 @@
 // two physics steps, and the renderer's debug view (F3) draws the world's shapes, joints and contacts.
 #pragma once
 
+#include <functional>
+
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/PoseSource.h"
 #include "platform/render/Renderer.h"
@@ -13,6 +15,9 @@ public:
     explicit PhysicsView(const PhysicsWorld& world) : world_(world) {}
 
     bool drawPose(const SceneObject& object, float alpha, Vec2& position, float& rotation) const override;
+
+    // The debug view's drawing of the world (F3).
+    std::function<void(WorldCanvas&)> debugView() const;
 
     // Makes the renderer draw through this view; detach before either goes away.
     void attach(Renderer& renderer);

@@ -64,6 +64,14 @@ void Presentation::readInput() {
     if (focus != AppFocus::Unchanged) engine_.scene().runApplicationPauseHooks(focus == AppFocus::Lost);
 }
 
+InputFrame Presentation::readControls() {
+    if (renderer_ && renderer_->windowed()) {
+        pumpWindowEvents();
+        return devices_.next();
+    }
+    return script_.next();
+}
+
 void Presentation::pumpWindowEvents() {
     auto syncScreen = [this] {
         renderer_->refreshSize();

@@ -56,6 +56,12 @@ public:
     void drawNow();
     std::string screenshotName() const; // a fresh file name in the screenshot folder
 
+    // This frame's input from the devices (after the window's own events) or, without a window, from
+    // the script, handed to neither this engine's input nor its user interface: for the controls of
+    // another engine drawn in this window while this one waits. What records or replays this
+    // engine's input does not see it.
+    InputFrame readControls();
+
     // A window key, by its name ("F5", "Escape"), that the app answers itself; while bound, the
     // game's input does not see it.
     void bindKey(std::string keyName, std::function<void()> action);
