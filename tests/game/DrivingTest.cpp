@@ -144,10 +144,11 @@ TEST_P(Vehicle, ClimbsLevelZeroToItsEndWholeAndUpright) {
 }
 
 // A small bump, a figure lying in the way or a heap of them is driven over, from a standstill or at
-// full speed; a figure standing in the way is a crash once the vehicle is going. Whether one
-// particular crash breaks the vehicle depends on which bone its panels meet first, so the crash is
-// tried from three run-ups.
-bool breaksOn(const std::string& vehicle, const std::string& obstacle, float at, float& speed) {
+// full speed; a figure standing in the way is a crash once the vehicle is going, but not at a
+// walking pace (the gas let go above `pace`, when it is given). Whether one particular crash breaks
+// the vehicle depends on which bone its panels meet first, so the crash is tried from three run-ups.
+bool breaksOn(const std::string& vehicle, const std::string& obstacle, float at, float& speed,
+              float pace = 0) {
     Drive d;
     d.flatGround();
     if (obstacle == "a small bump") {
@@ -172,10 +173,13 @@ bool breaksOn(const std::string& vehicle, const std::string& obstacle, float at,
     d.script.hold("Jump");
     for (int f = 0; f < 12 * 60 && d.body().position().x < at + 20; ++f) {
         d.frames(1);
+        if (pace > 0 && d.body().velocity().x > pace) d.script.release("Jump");
+        if (pace > 0 && d.body().velocity().x < pace - 1) d.script.hold("Jump");
         if (d.body().position().x < at - 12) speed = d.body().velocity().x;
     }
-    // A crash may stop the vehicle where it happens; everything else is left behind.
-    if (!d.broken()) {
+    // A crash may stop the vehicle where it happens; everything else is left behind. At a walking
+    // pace a figure may be pushed along or climbed slowly: only that nothing breaks counts then.
+    if (!d.broken() && pace == 0) {
         EXPECT_GT(d.body().position().x, at + 20) << obstacle << " at " << at << ": it got past";
     }
     return d.broken();
@@ -194,6 +198,11 @@ TEST_P(Vehicle, BreaksUpOnlyOnAHardHit) {
         float speed = 0;
         EXPECT_FALSE(breaksOn(GetParam(), c.obstacle, c.at, speed))
             << c.obstacle << " at " << speed << " m/s";
+    }
+    for (float at : {30.0f, 32.0f, 34.0f}) {
+        float speed = 0;
+        EXPECT_FALSE(breaksOn(GetParam(), "a standing figure", at, speed, 5))
+            << "a standing figure met at " << speed << " m/s";
     }
     std::string speeds;
     bool broke = false;
@@ -222,6 +231,34 @@ TEST_P(Vehicle, TheTurnButtonPutsItBackOnItsWheels) {
     EXPECT_LT(std::abs(pitch(d.body().rotation())), 15);
     EXPECT_TRUE(d.wheelsDown());
     EXPECT_FALSE(d.broken()) << "the fall from the turn breaks nothing";
+}
+
+// After a turn on the mountain pass a fresh vehicle starts from rest on its slope, often just behind
+// the figures it knocked down: from a standstill it climbs over one of them or a heap of three.
+TEST_P(Vehicle, ClimbsOverFiguresLyingOnTheMountainSlopeFromAStandstill) {
+    for (int count : {1, 3}) {
+        Drive d;
+        d.groundOf("levels/mountain");
+        const float at = 62; // half-way up the long climb, about 12 degrees steep
+        for (int i = 0; i < count; ++i) {
+            SceneObject* figure =
+                d.templates.instantiate("figures/enemy", d.scene(), {at + 1.2f * i, 9.5f + 0.6f * i, 0}, -78);
+            ASSERT_NE(figure, nullptr);
+            d.frames(1);
+            figure->get<Enemy>()->WakeUpEnemy(false);
+            figure->get<Enemy>()->sleep = true;
+        }
+        d.seconds(2);
+        d.spawn(GetParam());
+        d.vehicle().setPosition({at - 9, 8, 0});
+        d.vehicle().setRotation(11);
+        d.script.tap("Jump");
+        d.seconds(2);
+        d.script.hold("Jump");
+        d.seconds(10);
+        EXPECT_GT(d.body().position().x, at + 20) << count << " lying on the slope";
+        EXPECT_FALSE(d.broken()) << count << " lying on the slope";
+    }
 }
 
 // Stood on its tail by a crash or a heap it tried to climb, a vehicle with the gas held falls off it
