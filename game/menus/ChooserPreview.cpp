@@ -128,24 +128,25 @@ std::pair<float, float> ChooserPreview::busiestStretch() const {
     return {from, from + width};
 }
 
-void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pixelScale) const {
-    gather();
-    if ((shapes_.empty() && grounds_.empty()) || max_.x <= min_.x) return;
-    float m = margin * pixelScale;
-    platform::Rect inner{r.x + m, r.y + m, r.w - 2 * m, r.h - 2 * m};
-    if (inner.w <= 0 || inner.h <= 0) return;
-
+// The stretch shown, cut out once and kept until the template or the stretch changes, so that a
+// preview drawn every frame (the creation button's figure) costs no more than its drawing.
+void ChooserPreview::cut() const {
+    if (cutFor_ == gathered_ && cutStretch_ == stretch) return;
+    cutFor_ = gathered_;
+    cutStretch_ = stretch;
+    cutGrounds_.clear();
+    cutShapes_.clear();
     bool level = !grounds_.empty();
-    // Plain names rather than a structured binding, which clang 14 cannot capture in the lambdas below.
-    const std::pair<float, float> stretch = level ? busiestStretch() : std::pair{min_.x, max_.x};
-    const float from = stretch.first, to = stretch.second;
-    std::vector<Ground> grounds;
-    std::vector<Shape> shapes;
-    float low = std::numeric_limits<float>::max(), high = -low;
+    const std::pair<float, float> range = level ? busiestStretch() : std::pair{min_.x, max_.x};
+    from_ = range.first;
+    to_ = range.second;
+    const float from = from_, to = to_;
+    low_ = std::numeric_limits<float>::max();
+    high_ = -low_;
     auto keep = [&](const std::vector<Vec2>& points) {
         for (Vec2 p : points) {
-            low = std::min(low, p.y);
-            high = std::max(high, p.y);
+            low_ = std::min(low_, p.y);
+            high_ = std::max(high_, p.y);
         }
     };
     for (auto& g : grounds_) {
@@ -161,18 +162,29 @@ void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pi
             cut.line.push_back(b);
         }
         keep(cut.line);
-        if (cut.line.size() >= 2) grounds.push_back(std::move(cut));
+        if (cut.line.size() >= 2) cutGrounds_.push_back(std::move(cut));
     }
     for (auto& s : shapes_) {
         Shape cut = s;
         cut.points = clipAcross(s.points, from, to);
         if (cut.points.size() < 3) continue;
         keep(cut.points);
-        shapes.push_back(std::move(cut));
+        cutShapes_.push_back(std::move(cut));
     }
-    if (high < low) return;
+}
 
-    Vec2 size{to - from, std::max(high - low, 1e-3f)};
+void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pixelScale) const {
+    gather();
+    if ((shapes_.empty() && grounds_.empty()) || max_.x <= min_.x) return;
+    float m = margin * pixelScale;
+    platform::Rect inner{r.x + m, r.y + m, r.w - 2 * m, r.h - 2 * m};
+    if (inner.w <= 0 || inner.h <= 0) return;
+    cut();
+    if (high_ < low_) return;
+
+    bool level = !grounds_.empty();
+    const float from = from_, low = low_;
+    Vec2 size{to_ - from, std::max(high_ - low, 1e-3f)};
     float scale = std::min(inner.w / size.x, inner.h / size.y);
     // Centred across; a level stands on the bottom of the picture, a vehicle in its middle.
     float left = inner.x + (inner.w - size.x * scale) / 2;
@@ -180,19 +192,21 @@ void ChooserPreview::drawUi(platform::Canvas& canvas, platform::Rect r, float pi
     auto screen = [&](Vec2 p) { return Vec2{left + (p.x - from) * scale, bottom - (p.y - low) * scale}; };
 
     float base = r.y + r.h - m / 2;
-    for (auto& g : grounds) {
+    std::vector<Vec2>& pts = points_;
+    for (auto& g : cutGrounds_) {
         // Each stretch of the curve down to the picture's bottom: convex pieces, so any curve fills.
         for (std::size_t i = 0; i + 1 < g.line.size(); ++i) {
             Vec2 a = screen(g.line[i]), b = screen(g.line[i + 1]);
-            canvas.fillPolygon({a, b, {b.x, base}, {a.x, base}}, g.body);
+            pts.assign({a, b, {b.x, base}, {a.x, base}});
+            canvas.fillPolygon(pts, g.body);
         }
-        std::vector<Vec2> top;
+        pts.clear();
         for (Vec2 p : g.line)
-            top.push_back(screen(p));
-        canvas.strokePolyline(top, std::max(2.0f, 3 * pixelScale), g.grass);
+            pts.push_back(screen(p));
+        canvas.strokePolyline(pts, std::max(2.0f, 3 * pixelScale), g.grass);
     }
-    for (auto& s : shapes) {
-        std::vector<Vec2> pts;
+    for (auto& s : cutShapes_) {
+        pts.clear();
         for (Vec2 p : s.points)
             pts.push_back(screen(p));
         canvas.fillPolygon(pts, s.color);

@@ -38,12 +38,20 @@ private:
     void gather() const;
     // The stretch of a level across [from, to] that holds the most shapes.
     std::pair<float, float> busiestStretch() const;
+    void cut() const;
 
     // Taken from the template on the first draw.
     mutable std::string gathered_;
     mutable std::vector<Shape> shapes_;
     mutable std::vector<Ground> grounds_;
     mutable platform::Vec2 min_, max_;
+    // The part shown, and the template and stretch it was cut for.
+    mutable std::string cutFor_;
+    mutable float cutStretch_ = -1;
+    mutable std::vector<Shape> cutShapes_;
+    mutable std::vector<Ground> cutGrounds_;
+    mutable float from_ = 0, to_ = 0, low_ = 0, high_ = 0;
+    mutable std::vector<platform::Vec2> points_; // kept for the screen points of each shape drawn
 };
 
 } // namespace ragride

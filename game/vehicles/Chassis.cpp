@@ -43,10 +43,10 @@ float Chassis::impactStrength(const platform::Collision& collision, const platfo
 }
 
 bool Chassis::brokenUp(const platform::SceneObject& root) {
-    for (Chassis* part : root.componentsInChildren<Chassis>()) {
-        if (part->_detach) return true;
-    }
-    return false;
+    // Asked every frame by the turn hint and the autopilot: a walk over the vehicle, no list made.
+    bool broken = false;
+    root.forEachInChildren<Chassis>([&](Chassis* part) { broken = broken || part->_detach; });
+    return broken;
 }
 
 void Chassis::onCollisionBegin(const platform::Collision& collision) {

@@ -143,6 +143,9 @@ private:
 
     template <class T, class F>
     void forEachInHierarchy(bool includeInactive, F&& f) const;
+    // The first found in hierarchy order, stopping there (no list is made).
+    template <class T>
+    T* firstInHierarchy(bool includeInactive) const;
     void setSceneRecursive(Scene* scene);
     bool parentActiveInHierarchy() const { return parent_ ? parent_->activeInHierarchy() : true; }
 
@@ -222,8 +225,20 @@ std::vector<T*> SceneObject::componentsInChildren(bool includeInactive) const {
 
 template <class T>
 T* SceneObject::componentInChildren(bool includeInactive) const {
-    auto all = componentsInChildren<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    return firstInHierarchy<T>(includeInactive);
+}
+
+template <class T>
+T* SceneObject::firstInHierarchy(bool includeInactive) const {
+    if (!includeInactive && !activeSelf_) return nullptr;
+    for (auto& c : components_) {
+        if (auto* t = componentCast<T>(c.get()); t && !c->isDestroying()) return t;
+    }
+    for (auto& child : children_) {
+        if (T* t = child->firstInHierarchy<T>(includeInactive)) return t;
+    }
+    return nullptr;
 }
 
 template <class T>

@@ -168,7 +168,9 @@ void AdsSdk::deliver(float realSeconds) {
             }
         }
     }
-    // What the handlers cause waits for the next frame.
+    // What the handlers cause waits for the next frame. (An empty queue is left alone: even an
+    // empty deque takes memory.)
+    if (events_.empty()) return;
     std::deque<std::function<void()>> due;
     due.swap(events_);
     for (auto& e : due)
