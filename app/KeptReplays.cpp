@@ -31,6 +31,9 @@ void KeptReplays::start(platform::Engine& engine, platform::FrameLoop& loop,
     settings.build = RAGRIDE_VERSION;
     settings.scenes = {scenes::game};
     settings.frameTime = frameTime;
+    // A state check hashes the whole scene, a few frames' work; every five seconds still tells
+    // where a kept run stops repeating, at a fifth of the cost of a check every second.
+    settings.checkEvery = 300;
     recorder_ = std::make_unique<platform::SceneRecorder>(engine, loop, presentation, store, settings);
     shelf_->recording = [this] { return recorder_->recordingThroughThisFrame(); };
 }
