@@ -50,11 +50,23 @@ fuzz: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@tools/fuzz-run $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# Every benchmark, then the figures that have a goal in one table. The frame benchmark's window
+# figures need a display: without one it runs again under a virtual one.
 bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD_DIR)/bench/*; do \
-		if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" || exit 1; fi; \
-	done
+	@goals=$(BUILD_DIR)/bench-goals.txt; log=$(BUILD_DIR)/bench-last.txt; rm -f $$goals; \
+	for b in $(BUILD_DIR)/bench/*; do \
+		if [ -x "$$b" ] && [ -f "$$b" ]; then \
+			echo "== $$b"; "$$b" > $$log 2>&1; rc=$$?; cat $$log; grep '^goal ' $$log >> $$goals; \
+			[ $$rc -eq 0 ] || exit $$rc; \
+		fi; \
+	done; \
+	if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+		echo "== $(BUILD_DIR)/bench/frame_bench --window (virtual display)"; \
+		SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" $(BUILD_DIR)/bench/frame_bench --window > $$log 2>&1; \
+		cat $$log; grep '^goal ' $$log >> $$goals; \
+	fi; \
+	echo; echo "== figures beside their goals"; sed 's/^goal  //' $$goals
 
 format:
 	@find app platform game tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

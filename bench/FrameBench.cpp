@@ -22,6 +22,7 @@
 
 #include "app/GameSession.h"
 #include "app/RunFiles.h"
+#include "bench/Goals.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiCanvas.h"
 #include "tests/support/AllocationCounter.h"
@@ -49,9 +50,7 @@ double median(std::vector<double> v) {
 }
 
 void goal(const char* figure, double value, const char* unit, const char* comparison, double target) {
-    bool met = std::string(comparison) == "<=" ? value <= target : value >= target;
-    std::printf("goal  %-44s %10.3f %-6s (goal %s %g)  %s\n", figure, value, unit, comparison, target,
-                met ? "met" : "MISSED");
+    bench::printGoal(figure, value, unit, comparison, target);
 }
 
 std::filesystem::path scratchFolder() {

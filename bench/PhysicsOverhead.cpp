@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/Goals.h"
 #include "game/ragdoll/Body.h"
 #include "game/ragdoll/Enemy.h"
 #include "platform/physics/Collider.h"
@@ -321,5 +322,12 @@ int main(int argc, char** argv) {
     }
     auto it = results.find({false, 200});
     if (it != results.end()) std::printf("overhead ratio: %.3f\n", it->second.ratio());
+    // The game steps with continuous collision on; both are held to the same goal.
+    for (bool continuous : {false, true}) {
+        if (auto r = results.find({continuous, 200}); r != results.end())
+            bench::printGoal(continuous ? "physics overhead, 200 figures, continuous on"
+                                        : "physics overhead, 200 figures, continuous off",
+                             r->second.ratio(), "x", "<=", 1.10);
+    }
     return 0;
 }
