@@ -100,7 +100,10 @@ void carController::onFrame(float frameTime) {
 }
 
 bool carController::canTurn() const {
-    if (!isFly) return true;
+    return !isFly || restsOffTheGround();
+}
+
+bool carController::restsOffTheGround() const {
     if (!_body || _body->velocity().length() >= kRestingSpeed) return false;
     // Any part of the vehicle will do (the body, a panel, a wheel, loose or not, the rider while still
     // held on), but not a rider thrown off: it lies on the ground wherever the vehicle is.
@@ -123,7 +126,9 @@ void carController::countAirTime(float frameTime) {
         } else {
             isFly = true;
             if (touchGround) tmpTimer += frameTime;
-            if (tmpTimer > kAirGraceSeconds) _iManager->flyTime += frameTime;
+            // Perched on a heap of figures or lying on its roof, it is not in the air, whatever its
+            // wheels touch.
+            if (tmpTimer > kAirGraceSeconds && !restsOffTheGround()) _iManager->flyTime += frameTime;
         }
     }
     if (_iManager->finish && _audio) _audio->mute = true;

@@ -52,6 +52,8 @@ public:
     // is not the ground's wheels-and-body contact (a post, its roof, its own loose parts, a heap of
     // figures), where it would otherwise lie for ever.
     bool canTurn() const;
+    // Off the ground layer, it lies still on something solid: it neither flies nor counts air time.
+    bool restsOffTheGround() const;
 
     void onSetUp() override;
     void onEnable() override;

@@ -207,8 +207,10 @@ TEST(Vehicle, TheTurnButtonRespawnsUprightAboveTheBodyButNotInTheAir) {
     EXPECT_EQ(g2.manager->scoreUdary, 3);
 }
 
-// A post is solid but not ground: a vehicle lying on it is airborne by the air-time rule, yet the turn
-// button must still get it back on its wheels. Brushing something in full flight is not resting.
+// A post is solid but not ground: a vehicle lying on it is off the ground by the wheels' sensors, yet
+// the turn button must still get it back on its wheels, and lying there earns no air time (a vehicle
+// perched on a heap of figures would otherwise score as if it flew). Brushing something in full
+// flight is not resting.
 TEST(Vehicle, TheTurnButtonWorksOnAnythingSolidTheVehicleRestsOnButNotInFlight) {
     struct Case {
         const char* what;
@@ -229,7 +231,9 @@ TEST(Vehicle, TheTurnButtonWorksOnAnythingSolidTheVehicleRestsOnButNotInFlight) 
         g.vehicle().setRotation(180);
         g.seconds(2);
         ASSERT_TRUE(g.car().isFly) << c.what << ": off the ground layer it counts as airborne";
-        EXPECT_GT(g.manager->flyTime, 1) << c.what << ": and its air time counts as ever";
+        float landed = g.manager->flyTime;
+        g.seconds(1);
+        EXPECT_EQ(g.manager->flyTime, landed) << c.what << ": lying there is not flying";
 
         SceneObject* first = &g.vehicle();
         Vec3 lying = g.body().position();
