@@ -20,7 +20,13 @@ int bestCommand(const Options& options) {
     // A missing file has kept nothing, and is not made by asking.
     if (std::error_code ec; std::filesystem::exists(prefs, ec)) {
         platform::Log log;
-        platform::PreferencesStore store(prefs.string(), log);
+        using Origin = platform::PreferencesStore::Origin;
+        platform::PreferencesStore store(prefs.string(), log,
+                                         options.prefsPath.empty() ? Origin::Own : Origin::Named);
+        if (!store.refusal().empty()) {
+            std::fprintf(stderr, "ragride: %s\n", store.refusal().c_str());
+            return 2;
+        }
         runs = readBestRuns(store, *options.best);
     }
     platform::JsonValue list = platform::JsonValue::array();

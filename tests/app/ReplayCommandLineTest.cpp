@@ -160,3 +160,36 @@ TEST_F(ReplayCommandLine, InAWindowF5SavesTheSessionSoFarAsAReplayThatRepeats) {
     EXPECT_EQ(replay.exitCode, 0) << replay.out;
     EXPECT_NE(replay.out.find("exactly"), std::string::npos) << replay.out;
 }
+
+TEST_F(ReplayCommandLine, BestListsTheKeptRunsAsJsonAndTheirReplaysRepeatThem) {
+    auto run = runRagride(
+        "--headless --scene 2 --autopilot --prefs " + at("p.db") + " --summary " + at("s.json"), env());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    long score = testing_support::readJsonFile(at("s.json"))["curentScore"].integer();
+    std::string store = readFile(at("p.db"));
+
+    auto best = runRagride("--best 0 --prefs " + at("p.db"), env());
+    ASSERT_EQ(best.exitCode, 0) << best.out;
+    platform::JsonValue list = testing_support::parseJson(best.out);
+    ASSERT_EQ(list.size(), 1u) << best.out;
+    EXPECT_EQ(list[0]["place"].integer(), 1);
+    EXPECT_EQ(list[0]["score"].integer(), score);
+    EXPECT_EQ(list[0]["damageCounts"].size(), 4u);
+    std::string replay = list[0]["replayFile"].string();
+    EXPECT_EQ(fs::path(replay).parent_path(), dir / "replays" / "best");
+    EXPECT_EQ(readFile(at("p.db")), store) << "listing changes nothing";
+
+    auto again = runRagride("--headless --replay " + replay + " --summary " + at("s2.json"), env());
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_NE(again.out.find("repeated"), std::string::npos) << again.out;
+    EXPECT_EQ(testing_support::readJsonFile(at("s2.json"))["curentScore"].integer(), score);
+
+    // Another level has none; a store that is not there is not made; a folder is refused.
+    EXPECT_EQ(testing_support::parseJson(runRagride("--best 1 --prefs " + at("p.db"), env()).out).size(), 0u);
+    auto none = runRagride("--best 0 --prefs " + at("none.db"), env());
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.out, "[]\n");
+    EXPECT_FALSE(fs::exists(at("none.db")));
+    EXPECT_EQ(runRagride("--best 0 --prefs " + dir.string(), env()).exitCode, 2);
+    EXPECT_EQ(runRagride("--best 0 --replay " + replay, env()).exitCode, 2);
+}
