@@ -19,8 +19,8 @@ public:
 
     platform::TemplateRef row; // one run; children "Rank", "Score", "Details", "Picture", "Watch"
     platform::Ref<platform::SceneObject> _content; // where the rows go; this object when not set
-    float rowHeight = 132;
-    float spacing = 10;
+    float rowHeight = 124;
+    float spacing = 8;
     platform::Ref<platform::Text> _txtLevel;     // the level's name
     platform::Ref<platform::SceneObject> _empty; // shown while the level has no kept run
     platform::Ref<platform::Text> _txtMessage;   // why a replay could not be watched
