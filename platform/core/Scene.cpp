@@ -145,6 +145,12 @@ SceneObject* Scene::findByPath(std::string_view path) const {
 
 std::vector<SceneObject*> Scene::allObjects() const {
     std::vector<SceneObject*> out;
+    allObjects(out);
+    return out;
+}
+
+void Scene::allObjects(std::vector<SceneObject*>& out) const {
+    out.clear();
     auto walk = [&](auto& self, SceneObject& o) -> void {
         out.push_back(&o);
         for (auto& c : o.children_)
@@ -152,7 +158,6 @@ std::vector<SceneObject*> Scene::allObjects() const {
     };
     for (auto& r : roots_)
         walk(walk, *r);
-    return out;
 }
 
 void Scene::attachRoot(std::unique_ptr<SceneObject> object) {

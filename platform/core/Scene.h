@@ -66,6 +66,8 @@ public:
     SceneObject* findByPath(std::string_view path) const;
     // Every object, active or not, in hierarchy order.
     std::vector<SceneObject*> allObjects() const;
+    // The same into `out`, whose storage is kept (for work done often).
+    void allObjects(std::vector<SceneObject*>& out) const;
 
     // Frame stages, run by the frame loop.
     void runSetUps();

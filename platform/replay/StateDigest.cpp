@@ -1,9 +1,12 @@
 #include "platform/replay/StateDigest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/store/PreferencesStore.h"
@@ -37,15 +40,27 @@ private:
     std::uint64_t h_ = 14695981039346656037ull;
 };
 
+// The walker's lists, kept from one digest to the next: a recording takes one every few seconds
+// and the scene's size changes little between them.
+struct WalkLists {
+    std::vector<SceneObject*> all, order;
+    std::vector<std::pair<const SceneObject*, int>> index; // by address, for links
+};
+
 class Walker {
 public:
-    Walker(Scene& scene, Hasher& h, bool sceneOnly) : h_(h) {
+    Walker(Scene& scene, Hasher& h, bool sceneOnly, WalkLists& lists)
+        : h_(h), order_(lists.order), index_(lists.index) {
         // Links are hashed as positions in hierarchy order, which two runs that went alike share.
-        for (SceneObject* o : scene.allObjects()) {
+        scene.allObjects(lists.all);
+        order_.clear();
+        index_.clear();
+        for (SceneObject* o : lists.all) {
             if (sceneOnly && scene.isKeptOnLoad(o->root())) continue;
-            index_.emplace(o, static_cast<int>(order_.size()));
+            index_.emplace_back(o, static_cast<int>(order_.size()));
             order_.push_back(o);
         }
+        std::sort(index_.begin(), index_.end(), byAddress);
     }
 
     void all() {
@@ -77,10 +92,16 @@ private:
         }
     }
 
+    static bool byAddress(const std::pair<const SceneObject*, int>& a,
+                          const std::pair<const SceneObject*, int>& b) {
+        return std::less<const SceneObject*>()(a.first, b.first);
+    }
+
     int link(const SceneObject* o) const {
         if (!o) return -1;
-        auto it = index_.find(o);
-        return it == index_.end() ? -2 : it->second;
+        auto it = std::lower_bound(index_.begin(), index_.end(), std::pair<const SceneObject*, int>(o, -1),
+                                   byAddress);
+        return it == index_.end() || it->first != o ? -2 : it->second;
     }
 
     void field(const FieldType& type, void* at) {
@@ -166,8 +187,8 @@ private:
     }
 
     Hasher& h_;
-    std::vector<SceneObject*> order_;
-    std::unordered_map<const SceneObject*, int> index_;
+    std::vector<SceneObject*>& order_;
+    std::vector<std::pair<const SceneObject*, int>>& index_;
 };
 
 } // namespace
@@ -176,7 +197,8 @@ std::string stateDigest(Engine& engine, const PreferencesStore* store, bool scen
     Hasher h;
     h.value(engine.scene().index());
     h.value(engine.time().time);
-    Walker(engine.scene(), h, sceneOnly).all();
+    thread_local WalkLists lists;
+    Walker(engine.scene(), h, sceneOnly, lists).all();
     if (store) {
         for (auto& e : store->entries()) {
             h.text(e.key);
