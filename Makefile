@@ -57,16 +57,16 @@ bench: build
 	@goals=$(BUILD_DIR)/bench-goals.txt; log=$(BUILD_DIR)/bench-last.txt; rm -f $$goals; \
 	for b in $(BUILD_DIR)/bench/*; do \
 		if [ -x "$$b" ] && [ -f "$$b" ]; then \
-			echo "== $$b"; "$$b" > $$log 2>&1; rc=$$?; cat $$log; grep '^goal ' $$log >> $$goals; \
+			echo "== $$b"; "$$b" > $$log 2>&1; rc=$$?; cat $$log; sed -n 's/^\(\x1b\[[0-9;]*m\)*goal  //p' $$log >> $$goals; \
 			[ $$rc -eq 0 ] || exit $$rc; \
 		fi; \
 	done; \
 	if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 		echo "== $(BUILD_DIR)/bench/frame_bench --window (virtual display)"; \
 		SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" $(BUILD_DIR)/bench/frame_bench --window > $$log 2>&1; \
-		cat $$log; grep '^goal ' $$log >> $$goals; \
+		cat $$log; sed -n 's/^\(\x1b\[[0-9;]*m\)*goal  //p' $$log >> $$goals; \
 	fi; \
-	echo; echo "== figures beside their goals"; sed 's/^goal  //' $$goals
+	echo; echo "== figures beside their goals"; cat $$goals
 
 format:
 	@find app platform game tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

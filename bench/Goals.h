@@ -31,7 +31,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            Result& out = results[r.benchmark_name()];
+            // With repetitions, a figure is their median.
+            bool aggregate = r.run_type == Run::RT_Aggregate;
+            if (aggregate && r.aggregate_name != "median") continue;
+            Result& out = results[aggregate ? r.run_name.str() : r.benchmark_name()];
             out.time = r.GetAdjustedRealTime();
             for (auto& [name, counter] : r.counters)
                 out.counters[name] = counter.value;
