@@ -35,8 +35,10 @@ run: build
 		$(BUILD_DIR)/ragride $(HEADLESS_RUN_FLAGS); \
 	fi
 
+# On CI (CI set, as CI services do) the sanitized suite follows the plain one.
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@if [ -n "$$CI" ] && [ "$$CI" != "false" ]; then $(MAKE) --no-print-directory test-sanitize; fi
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails its test.
 test-sanitize: deps
