@@ -18,7 +18,9 @@ void KeptReplays::start(platform::Engine& engine, platform::FrameLoop& loop,
                         platform::Presentation& presentation, const platform::PreferencesStore& store,
                         const Options& options, float frameTime) {
     bool replaying = !options.replayPath.empty();
-    if (!replaying && options.prefsPath == ":memory:") return;
+    // A store that keeps nothing on disk (in memory by choice, read-only, or no file could be made)
+    // would name no replay once the game ends: none is kept.
+    if (!replaying && store.inMemory()) return;
     std::filesystem::path prefs = options.prefsPath.empty() || replaying
                                       ? platform::defaultPreferencesPath()
                                       : std::filesystem::path(options.prefsPath);

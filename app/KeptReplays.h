@@ -1,7 +1,7 @@
 // The session's side of the replays the game keeps of its best runs: every level run recorded from
 // its start, and the replay shelf the game keeps them on, in a folder beside the preferences file. A
 // replayed session gets a shelf that answers as the recorded one did and touches no file; a session
-// on preferences in memory (a sweep) keeps nothing.
+// whose preferences are not kept on disk (a sweep, a read-only store) keeps nothing.
 #pragma once
 
 #include <filesystem>

@@ -12,6 +12,8 @@ namespace platform {
 
 namespace {
 
+constexpr int kMostNamesTried = 100;
+
 // Writes the whole text to a fresh file next to `path` and renames it into place once it is on the
 // disk, so that the name never holds half a replay. Returns an error or "".
 std::string writeDurably(const std::filesystem::path& path, const std::string& text) {
@@ -75,11 +77,17 @@ std::string ReplayShelf::keep(const std::string& stem) {
     }
     std::error_code ec;
     std::filesystem::create_directories(settings_.folder, ec);
+    // A kept replay is the player's: never written over. Two runs can end in the same second on the
+    // same frame (headless runs from a script do), so a taken name gets a number.
     std::filesystem::path path = pathOf(name);
-    // A kept replay is the player's: never written over.
-    if (std::filesystem::exists(path, ec)) {
-        log_.error("replays: " + path.string() + " exists already; the run is not kept");
-        return "";
+    for (int n = 2; std::filesystem::exists(path, ec) || ec; ++n) {
+        if (ec || n > kMostNamesTried) {
+            log_.error("replays: no free name for " + pathOf(stem + ".rec").string() +
+                       "; the run is not kept");
+            return "";
+        }
+        name = stem + "-" + std::to_string(n) + ".rec";
+        path = pathOf(name);
     }
     if (std::string err = writeDurably(path, text); !err.empty()) {
         log_.error("replays: could not write " + path.string() + ": " + err);

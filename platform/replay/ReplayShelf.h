@@ -45,9 +45,9 @@ public:
     // "" when it is not recorded.
     std::function<std::string()> recording;
 
-    // Keeps the run being played as the file `<stem>.rec`. Returns the file's name, or "" when the
-    // run is not recorded or the file could not be written (said in the log). `stem` must make a
-    // plain file name.
+    // Keeps the run being played as the file `<stem>.rec` (`<stem>-2.rec` and on when that is taken).
+    // Returns the file's name, or "" when the run is not recorded or the file could not be written
+    // (said in the log). `stem` must make a plain file name.
     std::string keep(const std::string& stem);
     // Deletes a file the shelf kept. Names that are not plain replay file names are left alone.
     void discard(const std::string& name);

@@ -184,6 +184,12 @@ TEST_F(ReplayCommandLine, BestListsTheKeptRunsAsJsonAndTheirReplaysRepeatThem) {
     EXPECT_NE(again.out.find("repeated"), std::string::npos) << again.out;
     EXPECT_EQ(testing_support::readJsonFile(at("s2.json"))["curentScore"].integer(), score);
 
+    // A run on a read-only store keeps no replay, as it keeps nothing else.
+    fs::permissions(at("p.db"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    auto readOnly = runRagride("--headless --scene 2 --autopilot --seed 5 --prefs " + at("p.db"), env());
+    ASSERT_EQ(readOnly.exitCode, 0) << readOnly.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "replays" / "best"), fs::directory_iterator()), 1);
+
     // Another level has none; a store that is not there is not made; a folder is refused.
     EXPECT_EQ(testing_support::parseJson(runRagride("--best 1 --prefs " + at("p.db"), env()).out).size(), 0u);
     auto none = runRagride("--best 0 --prefs " + at("none.db"), env());

@@ -47,8 +47,11 @@ TEST_F(Shelf, KeepsTheRunAsANewFileAndDeletesOnlyPlainReplayNames) {
     std::string name = shelf.keep("level0-1");
     ASSERT_EQ(name, "level0-1.rec");
     EXPECT_EQ(read(shelf.pathOf(name)), text);
-    EXPECT_EQ(shelf.keep("level0-1"), "") << "a kept replay is never written over";
-    EXPECT_EQ(read(shelf.pathOf(name)), text);
+    text += "\n";
+    EXPECT_EQ(shelf.keep("level0-1"), "level0-1-2.rec") << "a kept replay is never written over";
+    EXPECT_EQ(read(shelf.pathOf(name)), recording("1.0"));
+    EXPECT_EQ(read(shelf.pathOf("level0-1-2.rec")), text);
+    text = recording("1.0");
     EXPECT_EQ(shelf.keep("../escape"), "");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "escape.rec"));
 
