@@ -62,7 +62,7 @@ TEST(AssetCheck, TheTypesFilesMayNameAreListed) {
 TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
     TempAssets copy;
     fs::copy(kShipped, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    breakCopy(copy, "templates/levels/sandbox.json", R"("sortingOrder": -50)", R"("sortingOrder": "back")");
+    breakCopy(copy, "templates/levels/sandbox.json", R"("position": [1.5, 0.3])", R"("position": "here")");
     breakCopy(copy, "templates/ui/hud.json", R"({"UiCanvas": {}})", R"({"UiCanvass": {}})");
     breakCopy(copy, "scenes/game.json", R"("levels": ["levels/level0")", R"("levels": ["levels/nowhere")");
     breakCopy(copy, "templates/props/tnt.json", R"("name": "TNT",)", R"("name": "TNT")");
@@ -79,7 +79,7 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
              ": /Creation: CreateStickman: goStick, _buttons and _images go together and must be as long as "
              "each other: goStick has 5, _buttons 5, _images 4",
              "templates/levels/sandbox.json:",
-             ": /Level/FarHills: MeshRenderer.sortingOrder: expected a whole number, got \"back\"",
+             ": /Level/Stickman: position: expected [x, y] or [x, y, z], got \"here\"",
              "templates/ui/hud.json:3:",
              ": /Canvas: UiCanvass: unknown component type \"UiCanvass\" (did you mean \"UiCanvas\"?)",
              "scenes/game.json:",
