@@ -31,6 +31,7 @@ bool TurnHint::lyingStuck() {
     platform::SceneObject& vehicle = *transport_->curCar;
     auto* car = vehicle.componentInChildren<carController>();
     if (!car || !car->_body) return false;
+    if (car->fellOffTheLevel()) return true;
     if (car->_body->velocity().length() >= kLyingSpeed) return false;
     return Chassis::brokenUp(vehicle) || tiltFromUpright(car->_body->rotation()) > kOverturned;
 }

@@ -1,5 +1,6 @@
 // The turn button's hint: shown over the HUD once the player's vehicle has lain wrecked or on its back
-// for a moment, so that a player who does not know the turn button yet learns it where they are stuck.
+// for a moment (or has been thrown off the level), so that a player who does not know the turn button yet
+// learns it where they are stuck.
 #pragma once
 
 #include "platform/core/Component.h"

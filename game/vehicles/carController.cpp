@@ -27,6 +27,8 @@ constexpr float kRespawnHeight = 5;
 // Off the ground, the vehicle counts as resting on what it touches only while it is this slow: a
 // vehicle that brushes a flying part in the air is still airborne.
 constexpr float kRestingSpeed = 2;
+// Fallen this far below where its wheels last touched the ground, the vehicle has left the level.
+constexpr float kFallenOffDepth = 60;
 
 bool onGroundLayer(const platform::SceneObject* o) {
     return o && o->layer == kGroundLayer;
@@ -71,6 +73,7 @@ void carController::onSetUp() {
     _audio = get<platform::AudioSource>();
     if (_audio) _audio->volume = 0.5f;
     _iManager = scene().findFirst<IGameManager>();
+    lastOnGround_ = object().position();
 }
 
 void carController::onEnable() {
@@ -100,7 +103,11 @@ void carController::onFrame(float frameTime) {
 }
 
 bool carController::canTurn() const {
-    return !isFly || restsOffTheGround();
+    return !isFly || restsOffTheGround() || fellOffTheLevel();
+}
+
+bool carController::fellOffTheLevel() const {
+    return _body && _body->position().y < lastOnGround_.y - kFallenOffDepth;
 }
 
 bool carController::restsOffTheGround() const {
@@ -119,6 +126,7 @@ void carController::countAirTime(float frameTime) {
     if (!_iManager) return;
     bool wheelsDown = sensorOnGround(0) && sensorOnGround(1);
     if (!_onGround && wheelsDown) touchGround = true;
+    if (wheelsDown) lastOnGround_ = object().position();
     if (_iManager->play && !_iManager->finish) {
         if (_onGround || sensorOnGround(0) || sensorOnGround(1)) {
             isFly = false;
@@ -145,7 +153,7 @@ void carController::setEnginePitch() {
 void carController::respawnUpright() {
     auto* transport = scene().findFirst<TransportManager>();
     if (!transport) return;
-    platform::Vec3 at = object().position();
+    platform::Vec3 at = fellOffTheLevel() ? lastOnGround_ : object().position();
     int vehicle = prefs(*this).hasKey(keys::chosenVehicle) ? prefs(*this).getInt(keys::chosenVehicle) : 0;
     transport->AddCarPose(vehicle);
     if (transport->curCar) transport->curCar->setPosition({at.x, at.y + kRespawnHeight, 0});

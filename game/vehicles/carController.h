@@ -54,6 +54,10 @@ public:
     bool canTurn() const;
     // Off the ground layer, it lies still on something solid: it neither flies nor counts air time.
     bool restsOffTheGround() const;
+    // Thrown off the level (a chain of blasts can send it past the end of the ground), it has fallen
+    // far below where its wheels last touched the ground and would fall for ever: the turn button
+    // brings it back there.
+    bool fellOffTheLevel() const;
 
     void onSetUp() override;
     void onEnable() override;
@@ -74,6 +78,7 @@ private:
     void holdBeforeStart();
 
     NitroStrips strips_;
+    platform::Vec3 lastOnGround_; // where the body was when both wheels last touched the ground
 };
 
 } // namespace ragride

@@ -282,6 +282,46 @@ TEST_P(Vehicle, StoodOnItsTailWithTheGasHeldItDoesNotDriveOnBalancedThere) {
     }
 }
 
+// A chain of blasts can throw a vehicle past the end of the ground, where it would fall for ever with
+// the turn button refused (it is in the air). Fallen far below where it last drove, it counts as
+// stuck: the hint comes up and the turn brings a fresh vehicle back to that place.
+TEST(TurnHint, AVehicleThrownOffTheLevelIsBroughtBackWhereItLastDrove) {
+    ShippedRun game(3);
+    game.prefs.setInt("curLevel", 0);
+    game.prefs.setInt("curPlayer", 2);
+    ASSERT_TRUE(game.start(2)) << game.problemText();
+    SceneObject* hint = game.engine.scene().findByName("Canvas")->find("Turn/Hint");
+    ASSERT_NE(hint, nullptr);
+    auto* transport = game.engine.scene().findFirst<TransportManager>();
+    auto seconds = [&](float s) {
+        double until = game.engine.time().time + s;
+        while (game.engine.time().time < until)
+            game.frame();
+    };
+    game.script().hold("Jump");
+    seconds(2);
+    game.script().release("Jump");
+    float droveTo = transport->curCar->componentInChildren<carController>()->_body->position().x;
+
+    transport->curCar->setPosition({droveTo + 3000, -80, 0});
+    seconds(0.5f);
+    auto* lost = transport->curCar->componentInChildren<carController>();
+    EXPECT_TRUE(lost->isFly);
+    EXPECT_TRUE(lost->fellOffTheLevel());
+    EXPECT_TRUE(lost->canTurn());
+    seconds(2);
+    EXPECT_TRUE(hint->activeInHierarchy());
+
+    game.script().tap("Turn");
+    seconds(3);
+    auto* car = transport->curCar->componentInChildren<carController>();
+    EXPECT_NE(car, lost);
+    EXPECT_NEAR(car->_body->position().x, droveTo, 15) << "back where it last drove";
+    EXPECT_GT(car->_body->position().y, -5) << "on the ground, not under it";
+    EXPECT_FALSE(car->fellOffTheLevel());
+    EXPECT_FALSE(hint->activeInHierarchy());
+}
+
 // The game scene as it ships, its HUD and all: the hint at the turn button comes up once the vehicle
 // has lain on its back or wrecked for two seconds, and goes once it is turned over.
 TEST(TurnHint, ShowsAfterTheVehicleLiesOnItsBackOrWreckedForTwoSeconds) {
