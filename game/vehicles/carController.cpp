@@ -8,6 +8,7 @@
 #include "game/camera/Camera2DFollow.h"
 #include "game/levels/TransportManager.h"
 #include "game/ragdoll/Enemy.h"
+#include "game/scoring/DamageTally.h"
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
 #include "game/vehicles/ChassisConnect.h"
@@ -154,9 +155,23 @@ void carController::respawnUpright() {
     auto* transport = scene().findFirst<TransportManager>();
     if (!transport) return;
     platform::Vec3 at = fellOffTheLevel() ? lastOnGround_ : object().position();
+    // What the run did to the rider stays with the run: the fresh rider carries it on, so that the
+    // damage picture at the finish shows every crash, not only those after the last turn.
+    std::vector<std::string> bones;
+    std::vector<int> harm;
+    const platform::SceneObject& root = object().parent() ? *object().parent() : object();
+    if (const DamageTally* tally = root.componentInChildren<DamageTally>()) {
+        bones = tally->bones;
+        harm = tally->harm;
+    }
     int vehicle = prefs(*this).hasKey(keys::chosenVehicle) ? prefs(*this).getInt(keys::chosenVehicle) : 0;
     transport->AddCarPose(vehicle);
-    if (transport->curCar) transport->curCar->setPosition({at.x, at.y + kRespawnHeight, 0});
+    if (!transport->curCar) return;
+    transport->curCar->setPosition({at.x, at.y + kRespawnHeight, 0});
+    if (auto* tally = transport->curCar->componentInChildren<DamageTally>(); tally && !bones.empty()) {
+        for (std::size_t i = 0; i < bones.size() && i < harm.size(); ++i)
+            tally->mark(bones[i], static_cast<Harm>(harm[i]));
+    }
 }
 
 void carController::ramp(float limit, float increment) {

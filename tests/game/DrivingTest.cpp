@@ -9,6 +9,7 @@
 
 #include "game/levels/TransportManager.h"
 #include "game/ragdoll/Enemy.h"
+#include "game/scoring/DamageTally.h"
 #include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
 #include "game/vehicles/carController.h"
@@ -320,6 +321,34 @@ TEST(TurnHint, AVehicleThrownOffTheLevelIsBroughtBackWhereItLastDrove) {
     EXPECT_GT(car->_body->position().y, -5) << "on the ground, not under it";
     EXPECT_FALSE(car->fellOffTheLevel());
     EXPECT_FALSE(hint->activeInHierarchy());
+}
+
+// The rider a turn brings is fresh, but what the run did to the rider before stays in the run's tally.
+TEST(TurnHint, TheRidersHarmStaysWithTheRunAcrossATurn) {
+    ShippedRun game(3);
+    game.prefs.setInt("curLevel", 0);
+    game.prefs.setInt("curPlayer", 0);
+    ASSERT_TRUE(game.start(2)) << game.problemText();
+    auto* transport = game.engine.scene().findFirst<TransportManager>();
+    game.script().tap("Jump");
+    for (int f = 0; f < 60; ++f)
+        game.frame();
+    auto* before = transport->curCar->componentInChildren<DamageTally>();
+    ASSERT_NE(before, nullptr);
+    ASSERT_FALSE(before->bones.empty());
+    const std::string fractured = before->bones.front(), hit = before->bones.back();
+    before->mark(fractured, Harm::Fractured);
+    before->mark(hit, Harm::Hit);
+
+    game.script().tap("Turn");
+    for (int f = 0; f < 30; ++f)
+        game.frame();
+    auto* after = transport->curCar->componentInChildren<DamageTally>();
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before) << "a fresh rider";
+    EXPECT_EQ(after->harmOf(fractured), Harm::Fractured);
+    EXPECT_EQ(after->harmOf(hit), Harm::Hit);
+    EXPECT_EQ(countHarm(after->harm)[Harm::Untouched], static_cast<int>(after->bones.size()) - 2);
 }
 
 // The game scene as it ships, its HUD and all: the hint at the turn button comes up once the vehicle
