@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -69,7 +70,8 @@ struct BestRunsRoad : ::testing::Test {
     fs::path replays = ragride::KeptReplays::folderFor(storeFile);
     std::unique_ptr<ShippedRun> rig;
     std::unique_ptr<PreferencesStore> store;
-    ragride::KeptReplays kept;
+    // As in the game: the level recordings end before the presentation, the shelf before the engine.
+    std::optional<ragride::KeptReplays> kept;
 
     void SetUp() override {
         rig = std::make_unique<ShippedRun>(21);
@@ -78,10 +80,12 @@ struct BestRunsRoad : ::testing::Test {
         ragride::Options options;
         options.headless = true;
         options.prefsPath = storeFile.string();
-        kept.start(rig->engine, rig->loop, *rig->presentation, *store, options, 1.0f / 60.0f);
+        kept.emplace();
+        kept->start(rig->engine, rig->loop, *rig->presentation, *store, options, 1.0f / 60.0f);
         ASSERT_TRUE(rig->start(0)) << rig->problemText();
     }
     void TearDown() override {
+        kept.reset();
         rig->stop();
         rig.reset();
     }
@@ -89,7 +93,7 @@ struct BestRunsRoad : ::testing::Test {
     // One frame of the session, as the game plays it.
     void frame() {
         rig->frame();
-        kept.afterFrame();
+        kept->afterFrame();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -190,7 +194,7 @@ TEST_F(BestRunsRoad, FourRunsKeepTheThreeBestAndTheBestIsWatchedAtHalfSpeedChang
     std::set<std::string> filesBefore = filesIn(replays);
     rig->script().navigate(NavKey::Submit);
     frame();
-    std::optional<ReplayShelf::WatchRequest> request = kept.takeWatchRequest();
+    std::optional<ReplayShelf::WatchRequest> request = kept->takeWatchRequest();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->name, best[0].replay);
     EXPECT_EQ(text("Canvas/BestRuns/Message"), "");
@@ -277,7 +281,7 @@ TEST_F(BestRunsRoad, AReplayThatCannotBePlayedIsRefusedWithItsReasonInThePanel) 
         panel->Watch(0);
         frame();
         EXPECT_EQ(text("Canvas/BestRuns/Message"), c.message) << names[c.run];
-        EXPECT_FALSE(kept.takeWatchRequest()) << names[c.run];
+        EXPECT_FALSE(kept->takeWatchRequest()) << names[c.run];
         EXPECT_TRUE(fs::exists(replays / "other.rec")) << "nothing is deleted for being refused";
     }
 
