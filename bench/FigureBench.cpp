@@ -69,7 +69,12 @@ void SpawnFigure(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(SpawnFigure)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SpawnFigure)
+    ->Arg(0)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 void StepWithLimpFigures(benchmark::State& state) {
     Pile pile;

@@ -6,19 +6,23 @@
 
 namespace platform {
 
-// Base of everything a Ref can point at. The token dies with the object.
+// Base of everything a Ref can point at. The token dies with the object. It is made when the first
+// Ref is: most objects and components are never pointed at, and a spawn should not pay for theirs.
 class Trackable {
 public:
     Trackable() = default;
     // A copy is a new thing with its own life; it never shares the original's token.
-    Trackable(const Trackable&) : token_(std::make_shared<char>(0)) {}
+    Trackable(const Trackable&) {}
     Trackable& operator=(const Trackable&) { return *this; }
     virtual ~Trackable() = default;
 
-    const std::shared_ptr<char>& lifeToken() const { return token_; }
+    const std::shared_ptr<char>& lifeToken() const {
+        if (!token_) token_ = std::make_shared<char>(0);
+        return token_;
+    }
 
 private:
-    std::shared_ptr<char> token_ = std::make_shared<char>(0);
+    mutable std::shared_ptr<char> token_;
 };
 
 template <class T>
