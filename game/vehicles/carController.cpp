@@ -137,7 +137,9 @@ void carController::countAirTime(float frameTime) {
             if (touchGround) tmpTimer += frameTime;
             // Perched on a heap of figures or lying on its roof, it is not in the air, whatever its
             // wheels touch.
-            if (tmpTimer > kAirGraceSeconds && !restsOffTheGround()) _iManager->flyTime += frameTime;
+            // Nor is a fall off the level a flight: it would score for ever.
+            if (tmpTimer > kAirGraceSeconds && !restsOffTheGround() && !fellOffTheLevel())
+                _iManager->flyTime += frameTime;
         }
     }
     if (_iManager->finish && _audio) _audio->mute = true;

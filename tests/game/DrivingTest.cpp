@@ -10,6 +10,7 @@
 #include "game/levels/TransportManager.h"
 #include "game/ragdoll/Enemy.h"
 #include "game/scoring/DamageTally.h"
+#include "game/scoring/IGameManager.h"
 #include "game/vehicles/Chassis.h"
 #include "game/vehicles/ChassisConnect.h"
 #include "game/vehicles/carController.h"
@@ -306,11 +307,14 @@ TEST(TurnHint, AVehicleThrownOffTheLevelIsBroughtBackWhereItLastDrove) {
 
     transport->curCar->setPosition({droveTo + 3000, -80, 0});
     seconds(0.5f);
+    auto* manager = game.engine.scene().findFirst<IGameManager>();
+    float airBefore = manager->flyTime;
+    seconds(2);
+    EXPECT_EQ(manager->flyTime, airBefore) << "a fall off the level is not air time";
     auto* lost = transport->curCar->componentInChildren<carController>();
     EXPECT_TRUE(lost->isFly);
     EXPECT_TRUE(lost->fellOffTheLevel());
     EXPECT_TRUE(lost->canTurn());
-    seconds(2);
     EXPECT_TRUE(hint->activeInHierarchy());
 
     game.script().tap("Turn");
