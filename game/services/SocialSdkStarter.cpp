@@ -17,7 +17,7 @@ void SocialSdkStarter::onCreate() {
                     if (self) self->InitCallback();
                 },
                 [self](bool shown) {
-                    if (self) self->OnHideUnity(shown);
+                    if (self) self->visibilityChanged(shown);
                 });
         }
     }
@@ -33,7 +33,7 @@ void SocialSdkStarter::InitCallback() {
     }
 }
 
-void SocialSdkStarter::OnHideUnity(bool isGameShown) {
+void SocialSdkStarter::visibilityChanged(bool isGameShown) {
     // Overrides whatever slow motion or pause had set.
     time().setTimeScale(isGameShown ? 1.0f : 0.0f);
 }

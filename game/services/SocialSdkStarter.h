@@ -16,7 +16,7 @@ public:
     // Called by the SDK when its initialisation has finished.
     void InitCallback();
     // Called by the SDK when its screen goes away (true) or comes over the game (false).
-    void OnHideUnity(bool isGameShown);
+    void visibilityChanged(bool isGameShown);
 };
 
 } // namespace ragride

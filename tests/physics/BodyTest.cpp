@@ -255,16 +255,16 @@ TEST_F(Bodies, DisablingTheComponentOrTheObjectTakesTheBodyOutOfTheWorld) {
 }
 
 TEST_F(Bodies, ATemplateCopyGetsABodyOfItsOwn) {
-    auto prefab = std::make_unique<SceneObject>("Crate");
-    prefab->add<RigidBody>();
-    prefab->add<BoxCollider>();
-    SceneObject& a = game.scene().instantiate(*prefab, Vec3{0, 0, 0});
-    SceneObject& b = game.scene().instantiate(*prefab, Vec3{5, 0, 0});
+    auto crateTemplate = std::make_unique<SceneObject>("Crate");
+    crateTemplate->add<RigidBody>();
+    crateTemplate->add<BoxCollider>();
+    SceneObject& a = game.scene().instantiate(*crateTemplate, Vec3{0, 0, 0});
+    SceneObject& b = game.scene().instantiate(*crateTemplate, Vec3{5, 0, 0});
     bodyOf(a).setVelocity({1, 0});
     game.steps(1);
     EXPECT_GT(a.position().x, 0);
     EXPECT_NEAR(b.position().x, 5, 1e-6f);
-    EXPECT_EQ(prefab->get<RigidBody>()->state(), nullptr) << "the template itself is not simulated";
+    EXPECT_EQ(crateTemplate->get<RigidBody>()->state(), nullptr) << "the template itself is not simulated";
     EXPECT_EQ(game.world.counts().bodies, 2);
 }
 
