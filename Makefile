@@ -11,7 +11,7 @@ WINDOW_RUN_FLAGS ?= --scene 0
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 SANITIZE_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
-# make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="run_file wav_clip"
+# make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="recording wav_clip"
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
