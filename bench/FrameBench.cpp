@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,10 +152,17 @@ void levelSpeed(const std::filesystem::path& scratch) {
 }
 
 // Allocations per frame after a warm-up, beside the goal; FRAME_BENCH_LIST=1 lists the frames that
-// allocated.
+// allocated, FRAME_BENCH_SITES=N the N stacks that allocated most often in the measured frames
+// (FRAME_BENCH_SITES=N:F in frame F alone).
 void allocations(bool headless, const std::filesystem::path& scratch) {
+    const char* sites = std::getenv("FRAME_BENCH_SITES");
+    long sitesFrom = kWarmUpFrames + 1, sitesTo = kWarmUpFrames + kMeasuredFrames;
+    if (const char* frame = sites ? std::strchr(sites, ':') : nullptr)
+        sitesFrom = sitesTo = std::atol(frame + 1);
     std::vector<std::uint64_t> perFrame;
     std::vector<bool> spawned;
+    perFrame.reserve(kMeasuredFrames);
+    spawned.reserve(kMeasuredFrames);
     testing_support::AllocationScope scope;
     long frames = 0;
     std::uint64_t entered = 0, driver = 0;
@@ -166,10 +174,16 @@ void allocations(bool headless, const std::filesystem::path& scratch) {
             spawned.push_back(e.scene().objectsEntered() != entered);
         }
         entered = e.scene().objectsEntered();
+        // Recording starts after the frame before and ends after the last.
+        if (sites && frames == sitesFrom - 1) testing_support::startRecordingCallSites(1 << 18);
+        if (sites && frames == sitesTo) testing_support::stopRecordingCallSites();
         presentAllocations = 0;
         scope.restart();
         return frames < kWarmUpFrames + kMeasuredFrames;
     });
+    if (sites) {
+        std::printf("%s\n", testing_support::callSiteReport(std::strtoul(sites, nullptr, 10)).c_str());
+    }
     std::uint64_t total = 0, worst = 0, quietTotal = 0;
     int allocating = 0, spawns = 0, quietAllocating = 0;
     for (std::size_t i = 0; i < perFrame.size(); ++i) {

@@ -3,7 +3,9 @@
 // entry points with counting ones that hand on to the C library's own allocator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace testing_support {
 
@@ -20,5 +22,15 @@ public:
 private:
     std::uint64_t start_;
 };
+
+// Where allocations come from, for finding them (a benchmark's diagnostic mode, not for tests):
+// between start and stop, every allocation's stack of return addresses is kept, in storage taken
+// up front for `most` of them (later ones are counted but not kept). Recording slows every
+// allocation down by an unwinding of the stack.
+void startRecordingCallSites(std::size_t most);
+void stopRecordingCallSites();
+// The `top` stacks that allocated most often while recording, with how often, each frame named
+// by function, file and line where the binary's debugging information tells them.
+std::string callSiteReport(std::size_t top);
 
 } // namespace testing_support
