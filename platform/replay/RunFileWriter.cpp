@@ -114,6 +114,7 @@ std::string exactFloat(float value) {
 
 RunFileWriter::RunFileWriter(Header header, Sink sink)
     : header_(std::move(header)), sink_(std::move(sink)), screen_(header_.screen) {
+    line_.reserve(256); // room for the longest line of a frame or a check, once
     sink_(headerLine(header_));
     for (auto& e : header_.preferences) {
         std::string line = "{\"pref\": ";
@@ -260,11 +261,13 @@ void RunFileWriter::flushPending() {
 void RunFileWriter::check(long frame, std::string_view state) {
     if (ended_) return;
     flushPending();
-    std::string line = "{\"check\": ";
-    appendNumber(line, frame);
-    line += ", \"state\": ";
-    appendJsonQuoted(line, state);
-    sink_(line + "}\n");
+    // In the kept line: a check every few seconds of play takes nothing from the heap.
+    line_ = "{\"check\": ";
+    appendNumber(line_, frame);
+    line_ += ", \"state\": ";
+    appendJsonQuoted(line_, state);
+    line_ += "}\n";
+    sink_(line_);
 }
 
 void RunFileWriter::reachable(bool reachable) {

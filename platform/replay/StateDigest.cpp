@@ -47,6 +47,11 @@ struct WalkLists {
     std::vector<std::pair<const SceneObject*, int>> index; // by address, for links
 };
 
+WalkLists& walkLists() {
+    thread_local WalkLists lists;
+    return lists;
+}
+
 class Walker {
 public:
     Walker(Scene& scene, Hasher& h, bool sceneOnly, WalkLists& lists)
@@ -193,12 +198,24 @@ private:
 
 } // namespace
 
+void reserveStateDigest(const Scene& scene) {
+    WalkLists& lists = walkLists();
+    scene.allObjects(lists.all);
+    std::size_t room = 2 * lists.all.size() + 64;
+    lists.all.reserve(room);
+    lists.order.reserve(room);
+    lists.index.reserve(room);
+}
+
 std::string stateDigest(Engine& engine, const PreferencesStore* store, bool sceneOnly) {
+    return std::string(stateDigestText(engine, store, sceneOnly).view());
+}
+
+DigestText stateDigestText(Engine& engine, const PreferencesStore* store, bool sceneOnly) {
     Hasher h;
     h.value(engine.scene().index());
     h.value(engine.time().time);
-    thread_local WalkLists lists;
-    Walker(engine.scene(), h, sceneOnly, lists).all();
+    Walker(engine.scene(), h, sceneOnly, walkLists()).all();
     if (store) {
         for (auto& e : store->entries()) {
             h.text(e.key);
@@ -214,9 +231,9 @@ std::string stateDigest(Engine& engine, const PreferencesStore* store, bool scen
                 e.value);
         }
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h.result()));
-    return hex;
+    DigestText text;
+    std::snprintf(text.digits, sizeof text.digits, "%016llx", static_cast<unsigned long long>(h.result()));
+    return text;
 }
 
 } // namespace platform

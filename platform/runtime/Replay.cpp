@@ -91,11 +91,11 @@ void Replay::afterFrame() {
     while (nextCheck_ < checks_.size() && checks_[nextCheck_].frame < frame)
         ++nextCheck_;
     bool checked = false;
-    std::string now;
+    DigestText now;
     while (nextCheck_ < checks_.size() && checks_[nextCheck_].frame == frame) {
-        if (!checked) now = digest();
+        if (!checked) now = stateDigestText(engine_, &store_, midSession_);
         checked = true;
-        if (differsAfter_ == 0 && checks_[nextCheck_].state != now) differsAfter_ = frame;
+        if (differsAfter_ == 0 && checks_[nextCheck_].state != now.view()) differsAfter_ = frame;
         ++nextCheck_;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/runtime/RunRecorder.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/net/Http.h"
 #include "platform/replay/StateDigest.h"
@@ -8,6 +10,8 @@
 namespace platform {
 
 namespace {
+
+constexpr std::size_t kKeptRoom = std::size_t(1) << 20;
 
 Vec2 screenOf(Presentation& p) {
     return p.renderer() ? p.renderer()->screenSize() : Vec2{1280, 720};
@@ -39,6 +43,9 @@ std::unique_ptr<RunRecorder> RunRecorder::start(Engine& engine, Presentation& pr
     header.date = engine.time().wallClockStart;
     header.clock = r->settings_.clock;
     header.preferences = store.entries();
+    // Room for a few minutes of play at once, so that keeping the lines does not grow the copy
+    // every now and then (pages the run does not reach are never touched).
+    if (r->settings_.keepInMemory) r->kept_.reserve(std::min(r->settings_.memoryLimit, kKeptRoom));
     RunRecorder* self = r.get();
     r->writer_ = std::make_unique<RunFileWriter>(std::move(header),
                                                  [self](std::string_view line) { self->write(line); });
@@ -85,8 +92,13 @@ std::string RunRecorder::digest() const {
 
 void RunRecorder::afterFrame() {
     long frame = engine_.time().frameCount - origin();
+    // A recorder starts before its scene is built: the checks' room is made after its first frame.
+    if (settings_.checkEvery > 0 && !digestRoomMade_) {
+        reserveStateDigest(engine_.scene());
+        digestRoomMade_ = true;
+    }
     if (settings_.checkEvery > 0 && frame > 0 && frame % settings_.checkEvery == 0)
-        writer_->check(frame, digest());
+        writer_->check(frame, stateDigestText(engine_, &store_, settings_.clock.has_value()).view());
     // Often enough that a crash loses little, rarely enough to cost nothing.
     if (file_.is_open() && frame % 60 == 0) file_.flush();
 }

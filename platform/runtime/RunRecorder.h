@@ -73,6 +73,7 @@ private:
     Settings settings_;
     std::ofstream file_;
     std::string kept_;
+    bool digestRoomMade_ = false;
     bool keptTooLong_ = false;
     std::unique_ptr<RunFileWriter> writer_;
     std::unique_ptr<RecordingInput> input_;

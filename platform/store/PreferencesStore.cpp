@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -93,8 +94,10 @@ struct PreferencesStore::Connection {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
     long checks = 0;
+    // Tells connections apart where their addresses may not (a new one can take a closed one's).
+    std::uint64_t serial;
 
-    explicit Connection(sqlite3* handle) : db(handle) {
+    explicit Connection(sqlite3* handle) : db(handle), serial(nextSerial()) {
         if (!db) return;
         sqlite3_busy_timeout(db, 2000);
         sqlite3_progress_handler(
@@ -118,6 +121,10 @@ struct PreferencesStore::Connection {
     int exec(const char* sql) {
         checks = 0;
         return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
+    static std::uint64_t nextSerial() {
+        static std::uint64_t last = 0;
+        return ++last;
     }
 };
 
@@ -431,7 +438,10 @@ bool PreferencesStore::write(std::string_view key, const Value& value) {
         int rc = c.step(s);
         std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(c.db);
         sqlite3_reset(s);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            keepWritten(key, value);
+            return true;
+        }
         // A damaged file is replaced by a fresh one, where the value is written again (by setAll,
         // with the others, when it was one of several stored together).
         if (!recoverFrom(rc, "storing " + toUtf8(key))) return refused(why);
@@ -474,7 +484,10 @@ bool PreferencesStore::setAll(const std::vector<Entry>& values) {
             log_.error(std::string("preferences: could not store together: ") + sqlite3_errmsg(c->db));
             stored = false;
         }
-        if (!stored) c->exec("ROLLBACK");
+        if (!stored) {
+            c->exec("ROLLBACK");
+            keptStale_ = true; // the kept list has the writes that were rolled back
+        }
         return stored;
     }
     return false;
@@ -482,14 +495,23 @@ bool PreferencesStore::setAll(const std::vector<Entry>& values) {
 
 void PreferencesStore::deleteAll() {
     int rc = db_->exec("DELETE FROM prefs");
+    keptStale_ = true;
     if (rc == SQLITE_OK) return;
     std::string why = sqlite3_errmsg(db_->db);
     // A damaged file moved aside leaves a fresh, empty store: what deleting asked for.
     if (!recoverFrom(rc, "deleting every key")) log_.error("preferences: could not delete all keys: " + why);
 }
 
-std::vector<PreferencesStore::Entry> PreferencesStore::entries() const {
-    std::vector<Entry> out;
+const std::vector<PreferencesStore::Entry>& PreferencesStore::entries() const {
+    if (keptStale_ || keptFrom_ != db_->serial) listEntries();
+    return kept_;
+}
+
+void PreferencesStore::listEntries() const {
+    kept_.clear();
+    keptStale_ = false;
+    keptFollows_ = true;
+    keptFrom_ = db_->serial;
     Connection& c = *db_;
     sqlite3_stmt* all = nullptr;
     int rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &all, nullptr);
@@ -498,18 +520,46 @@ std::vector<PreferencesStore::Entry> PreferencesStore::entries() const {
         while ((rc = c.step(all)) == SQLITE_ROW) {
             const unsigned char* key = sqlite3_column_text(all, 0);
             if (!key || sqlite3_column_type(all, 2) == SQLITE_NULL) continue;
-            std::string name = toUtf8(reinterpret_cast<const char*>(key));
+            std::string_view raw(reinterpret_cast<const char*>(key));
+            std::string name = toUtf8(raw);
+            // A write goes in where the file would list it only while the listing is in plain
+            // text order of keys as they were stored.
+            if (sqlite3_column_type(all, 0) != SQLITE_TEXT || name != raw ||
+                static_cast<std::size_t>(sqlite3_column_bytes(all, 0)) != raw.size() ||
+                (!kept_.empty() && !(kept_.back().key < name)))
+                keptFollows_ = false;
             if (!seen.insert(name).second) continue;
             Value v = columnValue(all, 1);
-            out.push_back({std::move(name), std::move(v)});
+            kept_.push_back({std::move(name), std::move(v)});
         }
     }
     sqlite3_finalize(all);
     if (rc != SQLITE_DONE) {
-        if (recoverFrom(rc, "listing its keys")) return {};
+        keptStale_ = true;
+        keptFollows_ = false;
+        if (recoverFrom(rc, "listing its keys")) {
+            kept_.clear();
+            return;
+        }
         log_.error(std::string("preferences: could not list the keys: ") + reasonOf(rc));
     }
-    return out;
+}
+
+void PreferencesStore::keepWritten(std::string_view key, const Value& value) {
+    if (keptStale_ || keptFrom_ != db_->serial) return; // listed afresh when asked
+    // A key with a zero byte lists cut short at it; such a store is listed from the file.
+    if (!keptFollows_ || key.find('\0') != std::string_view::npos) {
+        keptStale_ = true;
+        return;
+    }
+    auto at = std::lower_bound(kept_.begin(), kept_.end(), key, [](const Entry& e, std::string_view k) {
+        return std::string_view(e.key) < k;
+    });
+    if (at != kept_.end() && at->key == key) {
+        at->value = value;
+    } else {
+        kept_.insert(at, Entry{std::string(key), value});
+    }
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // else at the path (a folder, a device, another program's database) is refused and left alone.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,8 +61,10 @@ public:
     bool setAll(const std::vector<Entry>& values);
     void deleteAll();
 
-    // Every entry, sorted by key.
-    std::vector<Entry> entries() const;
+    // Every entry, sorted by key: a list the store keeps and brings up to date with each of its own
+    // writes, so that asking (the state checks of a recording do, every few seconds) reads no file.
+    // Valid until the next write; another connection's writes to the same file are not in it.
+    const std::vector<Entry>& entries() const;
     const std::string& path() const { return path_; }
     // The values live in memory only: asked for, refused, read-only or no file could be made.
     bool inMemory() const { return !onFile_; }
@@ -89,6 +92,9 @@ private:
     bool recoverFrom(int code, const std::string& doing) const;
     bool read(std::string_view key, Value& out) const;
     bool write(std::string_view key, const Value& value);
+    // The kept entries: listed from the file when stale, else changed as a write changed the file.
+    void listEntries() const;
+    void keepWritten(std::string_view key, const Value& value);
 
     std::string path_;
     Log& log_;
@@ -99,6 +105,13 @@ private:
     bool together_ = false; // inside setAll's transaction
     // Reads can find damage, so even they may have to start the connection again.
     mutable std::unique_ptr<Connection> db_;
+    // What listing the file gives, as of the last write. Stale after a new connection or a rolled
+    // back transaction; `keptFollows_` says whether a write can be put in without listing again
+    // (not when the file's keys needed mending when read, as another writer's bad bytes do).
+    mutable std::vector<Entry> kept_;
+    mutable bool keptStale_ = true;
+    mutable bool keptFollows_ = false;
+    mutable std::uint64_t keptFrom_ = 0; // the serial of the connection it was listed from
 };
 
 } // namespace platform

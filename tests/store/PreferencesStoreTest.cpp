@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -429,6 +430,95 @@ TEST_F(Store, ValuesStoredTogetherAreAllWrittenOrNoneIs) {
     // The store is usable again once the file is free.
     EXPECT_TRUE(s.setAll({{"level3", 1}, {"totalScore", 0}}));
     EXPECT_EQ(s.getInt("level3"), 1);
+}
+
+// The list the store keeps for its entries must be what listing the file gives, bit for bit (the
+// state checks of recordings hash it), whatever changed the file.
+TEST_F(Store, TheKeptEntriesAreWhatTheFileListsAfterEveryChange) {
+    // Each entry with its value's kind and, for numbers, its bits: -0.0 is not 0.0 to a digest.
+    auto bits = [](const std::vector<PreferencesStore::Entry>& entries) {
+        std::string out;
+        for (auto& e : entries) {
+            out += e.key + "=" + std::to_string(e.value.index()) + ":";
+            if (auto* f = std::get_if<float>(&e.value)) {
+                std::uint32_t b;
+                std::memcpy(&b, f, sizeof b);
+                out += std::to_string(b);
+            } else if (auto* i = std::get_if<int>(&e.value)) {
+                out += std::to_string(*i);
+            } else {
+                out += std::get<std::string>(e.value);
+            }
+            out += "\n";
+        }
+        return out;
+    };
+    auto garble = [this] {
+        int pageSize = pragmaPage(file, "PRAGMA page_size");
+        int tablePage = pragmaPage(file, "SELECT rootpage FROM sqlite_master WHERE name = 'prefs'");
+        std::string bytes = readBytes(file);
+        std::size_t start = static_cast<std::size_t>(tablePage - 1) * static_cast<std::size_t>(pageSize);
+        for (std::size_t i = start; i < start + static_cast<std::size_t>(pageSize); ++i)
+            bytes[i] = '\xa7';
+        bytes[27] = static_cast<char>(bytes[27] + 1); // the change counter: the store reads again
+        writeBytes(file, bytes);
+    };
+    PreferencesStore s(file.string(), log);
+    ASSERT_TRUE(s.entries().empty());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"numbers and texts under keys in no order",
+         [&] {
+             s.setInt("totalScore", 4242);
+             s.setFloat("sliderCam", 0.1f);
+             s.setFloat("minusZero", -0.0f);
+             s.setFloat("huge", 3e38f);
+             s.setString("SLanguageL", "\xd0\xa0\xd0\xa3");
+             s.setString("a key longer than a short string", "");
+             s.setInt("B", -7);
+             s.setInt("b", 7);
+             s.setInt("\xc3\xa9t\xc3\xa9", 1);
+         }},
+        {"a key written again with another kind", [&] { s.setString("totalScore", "many"); }},
+        {"values stored together",
+         [&] {
+             EXPECT_TRUE(s.setAll({{"level2", 1}, {"sliderCam", 0.5f}}));
+         }},
+        {"values stored together, refused half-way and rolled back",
+         [&] {
+             EXPECT_FALSE(s.setAll({{"level3", 1}, {"SLanguageL", std::string("\xff")}}));
+         }},
+        {"every key deleted, then one written",
+         [&] {
+             s.deleteAll();
+             s.setInt("zapusk", 1);
+         }},
+        {"another writer's bad bytes in a key, read again after damage",
+         [&] {
+             s.setInt("alpha", 1);
+             sql(file, "INSERT INTO prefs VALUES (CAST(X'41ff' AS TEXT), 0, 5)");
+             garble();
+             EXPECT_TRUE(s.setInt("afterDamage", 2));
+         }},
+    };
+    for (auto& step : steps) {
+        step.change();
+        PreferencesStore fromFile(file.string(), log);
+        EXPECT_EQ(bits(s.entries()), bits(fromFile.entries())) << step.what;
+    }
+    EXPECT_EQ(bits(s.entries()), "afterDamage=0:2\n") << "the damaged file was replaced by a fresh one";
+
+    // A file whose keys needed mending when read: later writes still list as the file does.
+    sql(file, "INSERT INTO prefs VALUES (CAST(X'7aff' AS TEXT), 0, 5), (CAST(X'7a' AS BLOB), 0, 6)");
+    PreferencesStore mended(file.string(), log);
+    ASSERT_EQ(mended.entries().size(), 3u);
+    mended.setInt("z", 1);
+    mended.setInt("y", 2);
+    PreferencesStore fromFile(file.string(), log);
+    EXPECT_EQ(bits(mended.entries()), bits(fromFile.entries()));
 }
 
 } // namespace
