@@ -5,7 +5,8 @@
 //     other objects in it (the cost must follow what is found, not the size of the scene);
 //   - speed: a whole self-driving run of level 0 headless, in game seconds per real second;
 //   - allocations: heap allocations per frame over 600 frames of level 0 with the interface, headless
-//     and in a window (under a virtual display when there is no display; see `make bench`).
+//     and in a window, on the renderer the window gets and on SDL's software one (under a virtual
+//     display when there is no display; see `make bench`).
 // Each figure is printed beside its goal; the process is pinned to one core first.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -151,10 +152,16 @@ void levelSpeed(const std::filesystem::path& scratch) {
     goal("level 0 headless, game time over real time", median(factor), "x", ">=", 150);
 }
 
+enum class Mode { Headless, Window, SoftwareWindow };
+
 // Allocations per frame after a warm-up, beside the goal; FRAME_BENCH_LIST=1 lists the frames that
 // allocated, FRAME_BENCH_SITES=N the N stacks that allocated most often in the measured frames
 // (FRAME_BENCH_SITES=N:F in frame F alone).
-void allocations(bool headless, const std::filesystem::path& scratch) {
+void allocations(Mode mode, const std::filesystem::path& scratch) {
+    bool headless = mode == Mode::Headless;
+    // SDL reads the renderer's name when a window's renderer is made: the software one is what a
+    // machine without any graphics driver draws with.
+    if (mode == Mode::SoftwareWindow) setenv("SDL_RENDER_DRIVER", "software", 1);
     const char* sites = std::getenv("FRAME_BENCH_SITES");
     long sitesFrom = kWarmUpFrames + 1, sitesTo = kWarmUpFrames + kMeasuredFrames;
     if (const char* frame = sites ? std::strchr(sites, ':') : nullptr)
@@ -181,8 +188,11 @@ void allocations(bool headless, const std::filesystem::path& scratch) {
         scope.restart();
         return frames < kWarmUpFrames + kMeasuredFrames;
     });
+    if (mode == Mode::SoftwareWindow) unsetenv("SDL_RENDER_DRIVER");
+    const char* name = headless ? "headless" : mode == Mode::Window ? "window" : "window, software renderer";
     if (sites) {
-        std::printf("%s\n", testing_support::callSiteReport(std::strtoul(sites, nullptr, 10)).c_str());
+        std::printf("%s: %s\n", name,
+                    testing_support::callSiteReport(std::strtoul(sites, nullptr, 10)).c_str());
     }
     std::uint64_t total = 0, worst = 0, quietTotal = 0;
     int allocating = 0, spawns = 0, quietAllocating = 0;
@@ -200,15 +210,16 @@ void allocations(bool headless, const std::filesystem::path& scratch) {
     double mean = perFrame.empty() ? 0 : static_cast<double>(total) / static_cast<double>(perFrame.size());
     std::printf("%s: %zu frames of level 0 after %d of warm-up; %d allocated (at most %llu in one); "
                 "%d spawned objects; the %zu others made %llu allocations in %d frames\n",
-                headless ? "headless" : "window", perFrame.size(), kWarmUpFrames, allocating,
-                static_cast<unsigned long long>(worst), spawns, perFrame.size() - spawns,
-                static_cast<unsigned long long>(quietTotal), quietAllocating);
+                name, perFrame.size(), kWarmUpFrames, allocating, static_cast<unsigned long long>(worst),
+                spawns, perFrame.size() - spawns, static_cast<unsigned long long>(quietTotal),
+                quietAllocating);
     if (!headless)
-        std::printf("window: the graphics driver's present allocated %.1f times a frame besides\n",
+        std::printf("%s: the graphics driver's present allocated %.1f times a frame besides\n", name,
                     perFrame.empty() ? 0.0
                                      : static_cast<double>(driver) / static_cast<double>(perFrame.size()));
-    goal(headless ? "heap allocations per frame (headless)"
-                  : "heap allocations per frame (window, not driver)",
+    goal(mode == Mode::Headless ? "heap allocations per frame (headless)"
+         : mode == Mode::Window ? "heap allocations per frame (window, not driver)"
+                                : "heap allocations per frame (software window, not driver)",
          mean, "", "<=", 0);
 }
 
@@ -264,18 +275,20 @@ void pinToOneCore() {
 
 int main(int argc, char** argv) {
     pinToOneCore();
-    // With an argument, only that part: startup, lookups, speed, allocations or --window.
+    // With an argument, only that part: startup, lookups, speed, allocations, --window (on both
+    // renderers) or --software-window.
     std::string only = argc > 1 ? argv[1] : "";
     auto wanted = [&](const char* part) { return only.empty() || only == part; };
     auto scratch = scratchFolder();
     if (wanted("startup")) startUp(scratch);
     if (wanted("lookups")) lookups();
     if (wanted("speed")) levelSpeed(scratch);
-    if (wanted("allocations")) allocations(true, scratch);
-    if (!only.empty() && only != "--window") {
+    if (wanted("allocations")) allocations(Mode::Headless, scratch);
+    if (!only.empty() && only != "--window" && only != "--software-window") {
         // that part alone
     } else if (std::getenv("DISPLAY")) {
-        allocations(false, scratch);
+        if (only != "--software-window") allocations(Mode::Window, scratch);
+        allocations(Mode::SoftwareWindow, scratch);
     } else {
         std::printf("window: no display; `make bench` runs `frame_bench --window` under xvfb-run\n");
     }
