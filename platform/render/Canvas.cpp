@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/render/BlendedTriangles.h"
 #include "platform/render/SdlBackend.h"
 #include "platform/render/Shapes.h"
 #include "platform/render/Spans.h"
@@ -131,6 +132,30 @@ void Canvas::push(const Vertex* v, std::size_t nv, const int* idx, std::size_t n
     if (vertices_.size() > 60000) flush();
 }
 
+namespace {
+
+// The software renderer's frame as pixels in memory, when it is a 32-bit frame of 8-bit channels
+// the size of what is drawn (false otherwise, and the renderer blends for itself).
+bool pixelFrameOf(Canvas::Backend& backend, PixelFrame& out) {
+    SDL_Surface* s = backend.surface  ? backend.surface
+                     : backend.window ? SDL_GetWindowSurface(backend.window)
+                                      : nullptr;
+    if (!s || !s->pixels || SDL_MUSTLOCK(s)) return false;
+    const SDL_PixelFormat* f = s->format;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend.renderer, &w, &h);
+    if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss) || s->pitch % 4 ||
+        w != s->w || h != s->h)
+        return false;
+    out.pixels = static_cast<std::uint32_t*>(s->pixels);
+    out.width = s->w, out.height = s->h, out.pitch = s->pitch / 4;
+    out.redShift = f->Rshift, out.greenShift = f->Gshift, out.blueShift = f->Bshift;
+    out.alphaShift = f->Amask ? f->Ashift : -1;
+    return true;
+}
+
+} // namespace
+
 void Canvas::flush() {
     if (indices_.empty()) {
         vertices_.clear();
@@ -146,9 +171,13 @@ void Canvas::flush() {
     if (!caches_->software) {
         SDL_RenderGeometry(renderer, nullptr, sv.data(), static_cast<int>(sv.size()), indices_.data(), count);
     } else {
-        // SDL's software rasteriser blends a triangle through a scratch surface the size of its
-        // bounding box; an opaque one is written straight into the frame without blending. So the
-        // batch goes in runs of opaque and translucent triangles, in the order they were drawn.
+        // SDL's software rasteriser writes an opaque triangle straight into the frame, but blends a
+        // translucent one through a scratch surface the size of its bounding box, made and freed for
+        // every triangle; the translucent ones (soft edges above all) are blended into the frame
+        // here instead, once what SDL holds is drawn. The batch goes in runs of opaque and
+        // translucent triangles, in the order they were drawn.
+        PixelFrame frame;
+        bool blendHere = pixelFrameOf(*backend_, frame);
         auto opaque = [&](int t) {
             return sv[indices_[t]].color.a == 255 && sv[indices_[t + 1]].color.a == 255 &&
                    sv[indices_[t + 2]].color.a == 255;
@@ -158,9 +187,14 @@ void Canvas::flush() {
             int end = start + 3;
             while (end < count && opaque(end) == solid)
                 end += 3;
-            SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer, nullptr, sv.data(), static_cast<int>(sv.size()),
-                               indices_.data() + start, end - start);
+            if (!solid && blendHere) {
+                SDL_RenderFlush(renderer);
+                blendTriangles(frame, vertices_.data(), indices_.data() + start, end - start);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(renderer, nullptr, sv.data(), static_cast<int>(sv.size()),
+                                   indices_.data() + start, end - start);
+            }
             start = end;
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -326,7 +360,12 @@ void Canvas::fillRuns(Color color) {
     SDL_SetRenderDrawColor(renderer, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     bool opaque = channel(color.a) == 255;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectsF(renderer, out.data(), static_cast<int>(out.size()));
+    // SDL copies the rectangles it is given onto the stack when there are few and onto the heap
+    // otherwise (the limit is 128 bytes), so they go in a few at a time.
+    constexpr std::size_t kOnStack = 128 / sizeof(SDL_FRect) - 1;
+    for (std::size_t at = 0; at < out.size(); at += kOnStack)
+        SDL_RenderFillRectsF(renderer, out.data() + at,
+                             static_cast<int>(std::min(kOnStack, out.size() - at)));
     if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -335,8 +374,9 @@ void Canvas::fillPolygon(const std::vector<Vec2>& pts, Color color) {
     if (n < 3 || color.a <= 0) return;
     float area = signedArea(pts);
     if (std::abs(area) < 1e-6f) return;
-    // Outward normals at the corners (screen y points down, so the winding sign flips them).
-    float outward = area > 0 ? -1.0f : 1.0f;
+    // Outward normals at the corners: with y pointing down a positive area winds clockwise on the
+    // screen, and the outside of each edge is on its left, (d.y, -d.x) for a direction d.
+    float outward = area > 0 ? 1.0f : -1.0f;
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (Vec2 p : pts) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
