@@ -30,7 +30,7 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 // A value as an error line echoes it: in quotes, as UTF-8, and cut short when it is long.
-std::string quoted(const std::string& text) {
+std::string inQuotes(const std::string& text) {
     constexpr std::size_t kLongest = 60;
     std::string shown = platform::toUtf8(text.size() > kLongest * 4 ? text.substr(0, kLongest * 4) : text);
     std::size_t chars = 0, at = 0;
@@ -68,7 +68,7 @@ Flag whole(const char* name, const char* help, Field Options::*member, T least =
                 T n{};
                 if (!parseNumber(v, n) || n < least || n > most)
                     return std::string(name) + " wants a whole number from " + std::to_string(least) +
-                           " to " + std::to_string(most) + ", not " + quoted(v);
+                           " to " + std::to_string(most) + ", not " + inQuotes(v);
                 o.*member = n;
                 return std::string();
             }};
@@ -80,7 +80,7 @@ std::string parsePreference(const std::string& text, Preference& out) {
     if (eq == std::string::npos || eq == 0)
         return "--pref wants KEY=VALUE (such as curLevel=2, sliderSlowMo=float:1.2 or SLanguageL=str:EN), "
                "not " +
-               quoted(text);
+               inQuotes(text);
     out.key = text.substr(0, eq);
     if (!platform::isUtf8(out.key)) return "--pref wants a key in UTF-8 text";
     std::string value = text.substr(eq + 1);
@@ -97,13 +97,13 @@ std::string parsePreference(const std::string& text, Preference& out) {
     } else if (typed("float:")) {
         float f = 0;
         if (!parseNumber(value, f) || !std::isfinite(f))
-            return "--pref " + out.key + " wants a number after float:, not " + quoted(value);
+            return "--pref " + out.key + " wants a number after float:, not " + inQuotes(value);
         out.value = f;
     } else {
         typed("int:");
         int i = 0;
         if (!parseNumber(value, i)) {
-            std::string shown = quoted(value);
+            std::string shown = inQuotes(value);
             shown = shown.substr(1, shown.size() - 2);
             return "--pref " + out.key + " wants a whole number, not '" + shown + "' (write float:" + shown +
                    " or str:" + shown + " for another type)";
@@ -172,7 +172,7 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) {
              double s = 0;
              if (!parseNumber(v, s) || !std::isfinite(s) || s < 0)
-                 return "--seconds wants a number of 0 or more, not " + quoted(v);
+                 return "--seconds wants a number of 0 or more, not " + inQuotes(v);
              o.seconds = s;
              return std::string();
          }},
@@ -239,7 +239,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (arg == f.name) flag = &f;
         }
         if (!flag) {
-            result.error = "unknown option " + quoted(args[i]) + " (see --help)";
+            result.error = "unknown option " + inQuotes(args[i]) + " (see --help)";
             return result;
         }
         if (flag->value) {

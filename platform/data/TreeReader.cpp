@@ -343,7 +343,7 @@ void collectSurfaces(const SceneObject& object, std::vector<const Surface*>& out
         collectSurfaces(*child, out);
 }
 
-std::string number(float x) {
+std::string shortNumber(float x) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", std::round(x * 1000) / 1000);
     return text;
@@ -374,13 +374,14 @@ void TreeReader::standOnGround() {
             if (auto h = s->surfaceAt(p.x); h && (!height || *h > *height)) height = h;
         }
         if (!height) {
-            std::string message = "no ground under x = " + number(p.x);
+            std::string message = "no ground under x = " + shortNumber(p.x);
             if (surfaces.empty()) {
                 message += ": the file has no ground curve";
             } else {
                 for (std::size_t i = 0; i < surfaces.size(); ++i) {
                     auto [from, to] = surfaces[i]->surfaceSpan();
-                    message += (i ? ", " : " (the ground spans ") + number(from) + " to " + number(to);
+                    message +=
+                        (i ? ", " : " (the ground spans ") + shortNumber(from) + " to " + shortNumber(to);
                 }
                 message += ")";
             }

@@ -30,15 +30,8 @@ using CallPtr = std::shared_ptr<detail::HttpCall>;
 
 constexpr int kIdleWaitMs = 60 * 60 * 1000;
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && lower(s.substr(0, prefix.size())) == prefix;
+    return s.size() >= prefix.size() && asciiLower(s.substr(0, prefix.size())) == prefix;
 }
 
 // Names under ".invalid" never exist; answering so without asking a resolver keeps placeholder

@@ -4,14 +4,12 @@
 
 namespace platform {
 
-namespace {
-std::string lower(std::string_view s) {
-    std::string out(s);
+std::string asciiLower(std::string_view text) {
+    std::string out(text);
     for (char& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
-} // namespace
 
 std::string urlHost(std::string_view url) {
     auto scheme = url.find("://");
@@ -21,9 +19,9 @@ std::string urlHost(std::string_view url) {
     if (auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
     if (!rest.empty() && rest.front() == '[') {
         auto close = rest.find(']');
-        return close == std::string_view::npos ? "" : lower(rest.substr(1, close - 1));
+        return close == std::string_view::npos ? "" : asciiLower(rest.substr(1, close - 1));
     }
-    return lower(rest.substr(0, rest.find(':')));
+    return asciiLower(rest.substr(0, rest.find(':')));
 }
 
 std::string percentEncode(std::string_view text) {

@@ -15,4 +15,7 @@ std::string urlHost(std::string_view url);
 // a "&" or "/" cannot start another part.
 std::string percentEncode(std::string_view text);
 
+// The text with its ASCII capitals made small: scheme, host and header names compare this way.
+std::string asciiLower(std::string_view text);
+
 } // namespace platform

@@ -17,12 +17,12 @@ using namespace testing_support;
 
 namespace {
 
-class Tint : public Behaviour<Tint> {
+class FileTint : public Behaviour<FileTint> {
 public:
     static constexpr const char* kTypeName = "Tint";
-    static void describe(Describe<Tint>& d) {
-        d.field("color", &Tint::color);
-        d.operation("Mark", &Tint::Mark);
+    static void describe(Describe<FileTint>& d) {
+        d.field("color", &FileTint::color);
+        d.operation("Mark", &FileTint::Mark);
     }
     Color color;
     std::vector<std::string> marks;
@@ -39,7 +39,7 @@ struct FileGame : AudioGame {
     FileGame() {
         registry.add(animationComponentTypes(), "animation");
         registry.add(audioComponentTypes(), "audio");
-        registry.add(TypeInfo::of<Tint>(), "test");
+        registry.add(TypeInfo::of<FileTint>(), "test");
         clips.addSynthesised(mixer.sampleRate());
         engine.setSceneBuilder(
             [this](Scene& scene, int index) { return files.build(scene, index, problems); });
@@ -69,10 +69,10 @@ TEST(AnimationFiles, ClipsTracksEventsAndSoundsComeFromTheSceneFile) {
     ASSERT_NE(figure, nullptr);
     SceneObject* arm = figure->find("arm");
     EXPECT_NEAR(arm->localRotation(), 67.5f, 0.01f);
-    EXPECT_NEAR(arm->get<Tint>()->color.r, 0.25f, 1e-3);
+    EXPECT_NEAR(arm->get<FileTint>()->color.r, 0.25f, 1e-3);
     EXPECT_NEAR(figure->localScale().y, 1.5f, 1e-3) << "a track without a path drives the animator's object";
-    EXPECT_EQ(figure->get<Tint>()->marks, std::vector<std::string>{"half"});
-    EXPECT_EQ(arm->get<Tint>()->marks, std::vector<std::string>{"arm"});
+    EXPECT_EQ(figure->get<FileTint>()->marks, std::vector<std::string>{"half"});
+    EXPECT_EQ(arm->get<FileTint>()->marks, std::vector<std::string>{"arm"});
 
     AudioSource* voice = figure->get<AudioSource>();
     ASSERT_NE(voice, nullptr);

@@ -18,7 +18,7 @@ using namespace testing_support;
 
 namespace {
 
-Outcome ragride(const std::string& args) {
+Outcome checkRun(const std::string& args) {
     return runRagride(args);
 }
 
@@ -38,16 +38,16 @@ void breakCopy(const TempAssets& copy, const std::string& file, const std::strin
 }
 
 TEST(AssetCheck, TheShippedAssetsHaveNoProblems) {
-    Outcome r = ragride("--check-assets --assets " + kShipped.string());
+    Outcome r = checkRun("--check-assets --assets " + kShipped.string());
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("4 scenes"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("no problems"), std::string::npos) << r.out;
     // Found without --assets too, from where the executable is.
-    EXPECT_EQ(ragride("--check-assets").exitCode, 0);
+    EXPECT_EQ(checkRun("--check-assets").exitCode, 0);
 }
 
 TEST(AssetCheck, TheTypesFilesMayNameAreListed) {
-    Outcome r = ragride("--list-types");
+    Outcome r = checkRun("--list-types");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* expected :
          {"HingeJoint (physics)\n  connectedBody: link to RigidBody\n",
@@ -72,7 +72,7 @@ TEST(AssetCheck, BrokenCopiesFailWithEveryProblemLocated) {
     // A pose list holding the vehicle itself would hide the vehicle, pose selector and all, for ever.
     breakCopy(copy, "templates/vehicles/tractor.json", R"("Rider1",)", R"(".",)");
 
-    Outcome r = ragride("--check-assets --assets " + copy.path().string());
+    Outcome r = checkRun("--check-assets --assets " + copy.path().string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
     for (const char* expected : {
              "templates/ui/creation.json:6:",
@@ -101,8 +101,8 @@ TEST(AssetCheck, AGameRunWithABrokenSceneExitsWithItsProblems) {
     fs::copy(kShipped, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     breakCopy(copy, "scenes/game.json", R"("halfHeight": 17)", R"("halfHeight": "seventeen")");
     fs::path prefs = copy.path() / "p.db";
-    Outcome start = ragride("--headless --frames 5 --scene 2 --prefs " + prefs.string() + " --assets " +
-                            copy.path().string());
+    Outcome start = checkRun("--headless --frames 5 --scene 2 --prefs " + prefs.string() + " --assets " +
+                             copy.path().string());
     EXPECT_EQ(start.exitCode, 1) << start.out;
     EXPECT_NE(start.out.find("scenes/game.json:7:"), std::string::npos) << start.out;
     EXPECT_NE(start.out.find("Camera.halfHeight: expected a number, got \"seventeen\""), std::string::npos)
@@ -110,14 +110,14 @@ TEST(AssetCheck, AGameRunWithABrokenSceneExitsWithItsProblems) {
     EXPECT_NE(start.out.find("ragride: scene 2 could not be loaded"), std::string::npos) << start.out;
 
     breakCopy(copy, "scenes/sandbox.json", R"("halfHeight": 9)", R"("halfHeight": "nine")");
-    Outcome sandbox = ragride("--headless --frames 5 --sandbox --prefs " + prefs.string() + " --assets " +
-                              copy.path().string());
+    Outcome sandbox = checkRun("--headless --frames 5 --sandbox --prefs " + prefs.string() + " --assets " +
+                               copy.path().string());
     EXPECT_EQ(sandbox.exitCode, 1) << sandbox.out;
     EXPECT_NE(sandbox.out.find("ragride: the sandbox scene could not be loaded"), std::string::npos)
         << sandbox.out;
 
-    Outcome fine = ragride("--headless --frames 5 --scene 0 --prefs " + prefs.string() + " --assets " +
-                           copy.path().string());
+    Outcome fine = checkRun("--headless --frames 5 --scene 0 --prefs " + prefs.string() + " --assets " +
+                            copy.path().string());
     EXPECT_EQ(fine.exitCode, 0) << "the other scenes still load: " << fine.out;
 }
 

@@ -13,7 +13,7 @@ using namespace testing_support;
 
 namespace {
 
-const char* const kFigure = R"({
+const char* const kPhysicsFigure = R"({
   "name": "Figure", "tag": "Enemy",
   "children": [{
     "name": "spine1", "layer": 12,
@@ -32,7 +32,7 @@ TEST(PhysicsFiles, EachCopysJointHoldsItsOwnBones) {
     ComponentRegistry registry;
     registerEngineTypes(registry);
     TemplateLibrary library(registry, assets.path() / "templates");
-    const SceneObject* figure = library.addFromText("figures/test", kFigure);
+    const SceneObject* figure = library.addFromText("figures/test", kPhysicsFigure);
     ASSERT_NE(figure, nullptr) << describeAll(library.problems());
 
     PhysicsSandbox game;

@@ -15,7 +15,7 @@ namespace {
 constexpr int kFrames = 360;
 constexpr int kDumpEvery = 60; // whole dumps, for a readable difference; digests every frame
 
-float windowFrameTime(int frame) {
+float jitteryFrameTime(int frame) {
     std::uint32_t h = static_cast<std::uint32_t>(frame) * 2246822519u;
     return 1.0f / 90.0f + static_cast<float>(h % 997) / 997.0f * (1.0f / 30.0f - 1.0f / 90.0f);
 }
@@ -53,7 +53,7 @@ TEST_P(GameSceneReplay, RepeatsFrameForFrame) {
         ASSERT_TRUE(rig.start(sceneIndex)) << rig.problemText();
         for (int f = 1; f <= kFrames; ++f) {
             play(rig.script(), f);
-            rig.frame(windowFrameTime(f));
+            rig.frame(jitteryFrameTime(f));
             recorder->afterFrame();
             digests.push_back(stateDigest(rig.engine, &rig.prefs));
             if (f % kDumpEvery == 0) dumps.push_back(rig.dump());

@@ -15,7 +15,7 @@ using testing_support::ShippedRun;
 
 namespace {
 
-float windowFrameTime(int frame) {
+float unevenFrameTime(int frame) {
     std::uint32_t h = static_cast<std::uint32_t>(frame) * 2246822519u;
     return 1.0f / 90.0f + static_cast<float>(h % 997) / 997.0f * (1.0f / 30.0f - 1.0f / 90.0f);
 }
@@ -34,7 +34,7 @@ TEST(SceneRecording, ALevelStartedFromTheMenuReplaysAloneFrameForFrame) {
         ASSERT_TRUE(rig.start(ragride::scenes::launch)) << rig.problemText();
         int f = 0;
         auto frame = [&] {
-            rig.frame(windowFrameTime(++f));
+            rig.frame(unevenFrameTime(++f));
             recorder.afterFrame();
         };
         while (rig.engine.scene().index() != ragride::scenes::menu && f < 600)
