@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kW = 40, kH = 30;
+constexpr int kPictureW = 40, kPictureH = 30;
 
 // Whether a point lies inside a convex polygon (either winding), and how far it is from its outline.
 bool insideConvex(const std::vector<Vec2>& poly, Vec2 p, float& distance) {
@@ -62,12 +62,12 @@ TEST(BlendedTriangles, APolygonCutIntoTrianglesBlendsEachPixelOnce) {
         for (Vec2 p : c.polygon)
             v.push_back({p, {0, 0, 0, 0.5f}, {}}), centre += p / static_cast<float>(c.polygon.size());
         v.push_back({centre, {0, 0, 0, 0.5f}, {}});
-        std::vector<std::uint32_t> px(kW * kH, 0xFFFFFFFF);
-        blendTriangles({px.data(), kW, kH, kW}, v.data(), c.triangles.data(),
+        std::vector<std::uint32_t> px(kPictureW * kPictureH, 0xFFFFFFFF);
+        blendTriangles({px.data(), kPictureW, kPictureH, kPictureW}, v.data(), c.triangles.data(),
                        static_cast<int>(c.triangles.size()));
-        for (int y = 0; y < kH; ++y) {
-            for (int x = 0; x < kW; ++x) {
-                int red = static_cast<int>((px[y * kW + x] >> 16) & 0xFF);
+        for (int y = 0; y < kPictureH; ++y) {
+            for (int x = 0; x < kPictureW; ++x) {
+                int red = static_cast<int>((px[y * kPictureW + x] >> 16) & 0xFF);
                 bool once = std::abs(red - 127.5f) <= 1; // twice would be a quarter
                 ASSERT_TRUE(red == 255 || once) << c.name << ": " << red << " at " << x << "," << y;
                 float d = 0;
