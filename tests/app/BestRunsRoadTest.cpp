@@ -24,7 +24,6 @@
 #include "game/scoring/IGameManager.h"
 #include "platform/replay/RunFileWriter.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 #include "tests/support/ShippedScene.h"
 #include "tests/support/TempAssets.h"
 
@@ -82,6 +81,8 @@ struct BestRunsRoad : ::testing::Test {
         options.prefsPath = storeFile.string();
         kept.emplace();
         kept->start(rig->engine, rig->loop, *rig->presentation, *store, options, 1.0f / 60.0f);
+        // As the game plays a frame: the shelf looks at the run after each.
+        rig->afterFrame = [this] { kept->afterFrame(); };
         ASSERT_TRUE(rig->start(0)) << rig->problemText();
     }
     void TearDown() override {
@@ -90,34 +91,6 @@ struct BestRunsRoad : ::testing::Test {
         rig.reset();
     }
 
-    // One frame of the session, as the game plays it.
-    void frame() {
-        rig->frame();
-        kept->afterFrame();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
-    int scene() { return rig->engine.scene().index(); }
-    bool reach(int index, int limit = 600) {
-        for (int i = 0; i < limit && scene() != index; ++i)
-            frame();
-        return scene() == index;
-    }
-    void press(NavKey key, int settle = 6) {
-        rig->script().navigate(key);
-        frames(settle);
-    }
-    std::string focused() {
-        SceneObject* f = rig->engine.get<UiSystem>().focused();
-        return f ? f->path() : "(none)";
-    }
-    bool focusOn(const std::string& path, NavKey key) {
-        for (int i = 0; i < 10 && focused() != path; ++i)
-            press(key);
-        return focused() == path;
-    }
     std::string text(const std::string& path) {
         SceneObject* o = rig->engine.scene().findByPath(path);
         auto* t = o ? o->componentInChildren<Text>(true) : nullptr;
@@ -128,9 +101,9 @@ struct BestRunsRoad : ::testing::Test {
 } // namespace
 
 TEST_F(BestRunsRoad, FourRunsKeepTheThreeBestAndTheBestIsWatchedAtHalfSpeedChangingNothing) {
-    ASSERT_TRUE(reach(1, 10));
-    frames(30);
-    ASSERT_EQ(focused(), "Canvas/Main/Play");
+    ASSERT_TRUE(rig->reach(1, 10));
+    rig->frames(30);
+    ASSERT_EQ(rig->focused(), "Canvas/Main/Play");
 
     // Level 0 four times: on autopilot, and with the action button at a different moment each time,
     // so that the runs differ.
@@ -138,14 +111,14 @@ TEST_F(BestRunsRoad, FourRunsKeepTheThreeBestAndTheBestIsWatchedAtHalfSpeedChang
     std::vector<int> scores;
     std::vector<std::vector<int>> harms;
     for (int run = 0; run < 4; ++run) {
-        press(NavKey::Submit); // Play, or the result table's Again
-        ASSERT_TRUE(reach(2)) << "run " << run;
+        rig->press(NavKey::Submit); // Play, or the result table's Again
+        ASSERT_TRUE(rig->reach(2)) << "run " << run;
         ragride::Autopilot autopilot(rig->script());
         auto* manager = rig->engine.scene().findFirst<ragride::IGameManager>();
         for (int f = 0; f < 60 * 200 && !manager->finish; ++f) {
             autopilot.beforeFrame(rig->engine);
             if (f == boomAt[run]) rig->script().tap("Boom");
-            frame();
+            rig->step();
         }
         ASSERT_TRUE(manager->finish) << "run " << run;
         rig->script().releaseAll();
@@ -153,8 +126,8 @@ TEST_F(BestRunsRoad, FourRunsKeepTheThreeBestAndTheBestIsWatchedAtHalfSpeedChang
         const ragride::DamageTally* tally = riderTally(rig->engine.scene());
         ASSERT_NE(tally, nullptr);
         harms.push_back(tally->harm);
-        frames(30);
-        ASSERT_TRUE(focusOn("Canvas/Result/Again", NavKey::Left)) << focused();
+        rig->frames(30);
+        ASSERT_TRUE(rig->focusOn("Canvas/Result/Again", NavKey::Left)) << rig->focused();
     }
     ASSERT_EQ(std::set<int>(scores.begin(), scores.end()).size(), 4u) << "four different scores";
     int total = store->getInt(ragride::keys::totalScore);
@@ -175,25 +148,25 @@ TEST_F(BestRunsRoad, FourRunsKeepTheThreeBestAndTheBestIsWatchedAtHalfSpeedChang
     EXPECT_EQ(best[0].harm, harms[bestRun]) << "the rider's damage kept with the run";
 
     // The best-runs panel, from the menu by keys: ranked, focus on the best run's watch button.
-    ASSERT_TRUE(focusOn("Canvas/Result/Menu", NavKey::Right));
-    press(NavKey::Submit);
-    ASSERT_TRUE(reach(1));
-    frames(30);
-    ASSERT_TRUE(focusOn("Canvas/Main/Level", NavKey::Down));
-    press(NavKey::Submit);
-    ASSERT_TRUE(focusOn("Canvas/Levels/Back", NavKey::Down)) << focused();
-    ASSERT_TRUE(focusOn("Canvas/Levels/BestRuns", NavKey::Right)) << focused();
-    press(NavKey::Submit);
+    ASSERT_TRUE(rig->focusOn("Canvas/Result/Menu", NavKey::Right));
+    rig->press(NavKey::Submit);
+    ASSERT_TRUE(rig->reach(1));
+    rig->frames(30);
+    ASSERT_TRUE(rig->focusOn("Canvas/Main/Level", NavKey::Down));
+    rig->press(NavKey::Submit);
+    ASSERT_TRUE(rig->focusOn("Canvas/Levels/Back", NavKey::Down)) << rig->focused();
+    ASSERT_TRUE(rig->focusOn("Canvas/Levels/BestRuns", NavKey::Right)) << rig->focused();
+    rig->press(NavKey::Submit);
     for (int i = 0; i < 3; ++i) {
         std::string row = "Canvas/BestRuns/Rows/Row[" + std::to_string(i) + "]/";
         EXPECT_EQ(text(row + "Rank"), std::to_string(i + 1));
         EXPECT_EQ(text(row + "Score"), std::to_string(ranked[static_cast<std::size_t>(i)]));
     }
-    EXPECT_EQ(focused(), "Canvas/BestRuns/Rows/Row[0]/Watch");
+    EXPECT_EQ(rig->focused(), "Canvas/BestRuns/Rows/Row[0]/Watch");
     std::vector<PreferencesStore::Entry> before = store->entries();
     std::set<std::string> filesBefore = filesIn(replays);
     rig->script().navigate(NavKey::Submit);
-    frame();
+    rig->step();
     std::optional<ReplayShelf::WatchRequest> request = kept->takeWatchRequest();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->name, best[0].replay);
@@ -242,11 +215,11 @@ TEST_F(BestRunsRoad, FourRunsKeepTheThreeBestAndTheBestIsWatchedAtHalfSpeedChang
     viewer.reset();
 
     // Back in the waiting session: nothing stored, nothing kept or deleted.
-    frames(10);
+    rig->frames(10);
     EXPECT_EQ(store->entries(), before);
     EXPECT_EQ(store->getInt(ragride::keys::totalScore), total);
     EXPECT_EQ(filesIn(replays), filesBefore);
-    EXPECT_EQ(scene(), 1);
+    EXPECT_EQ(rig->sceneIndex(), 1);
 }
 
 TEST_F(BestRunsRoad, AReplayThatCannotBePlayedIsRefusedWithItsReasonInThePanel) {
@@ -261,8 +234,8 @@ TEST_F(BestRunsRoad, AReplayThatCannotBePlayedIsRefusedWithItsReasonInThePanel) 
         runs[static_cast<std::size_t>(i)].score = 40 - i;
         runs[static_cast<std::size_t>(i)].replay = names[i];
     }
-    ASSERT_TRUE(reach(1, 10));
-    frames(5);
+    ASSERT_TRUE(rig->reach(1, 10));
+    rig->frames(5);
     SceneObject* panelObject = rig->engine.scene().findByPath("Canvas/BestRuns");
     ASSERT_NE(panelObject, nullptr);
     auto* panel = panelObject->get<ragride::BestRunsPanel>();
@@ -277,9 +250,9 @@ TEST_F(BestRunsRoad, AReplayThatCannotBePlayedIsRefusedWithItsReasonInThePanel) 
     for (const Case& c : cases) {
         ragride::writeBestRuns(*store, 0, {runs[c.run]});
         panel->Show();
-        frame();
+        rig->step();
         panel->Watch(0);
-        frame();
+        rig->step();
         EXPECT_EQ(text("Canvas/BestRuns/Message"), c.message) << names[c.run];
         EXPECT_FALSE(kept->takeWatchRequest()) << names[c.run];
         EXPECT_TRUE(fs::exists(replays / "other.rec")) << "nothing is deleted for being refused";
@@ -288,7 +261,7 @@ TEST_F(BestRunsRoad, AReplayThatCannotBePlayedIsRefusedWithItsReasonInThePanel) 
     // A list the store holds that is not one shows no runs.
     store->setString(ragride::bestRunsKey(0), "[{\"score\": \"many\"}, 7");
     panel->Show();
-    frame();
+    rig->step();
     EXPECT_FALSE(rig->engine.scene().findByPath("Canvas/BestRuns/Rows/Row[0]")->activeSelf());
     EXPECT_TRUE(rig->engine.scene().findByPath("Canvas/BestRuns/Empty")->activeSelf());
 }

@@ -15,7 +15,6 @@
 #include "game/scoring/GameController.h"
 #include "game/scoring/IGameManager.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 #include "tests/support/ShippedScene.h"
 #include "tests/support/TempAssets.h"
 
@@ -68,30 +67,6 @@ struct ShopRoad : ::testing::Test {
         store.reset();
     }
 
-    int scene() { return rig->engine.scene().index(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            rig->frame();
-    }
-    void press(NavKey key, int settle = 6) {
-        rig->script().navigate(key);
-        frames(settle);
-    }
-    std::string focused() {
-        SceneObject* f = rig->engine.get<UiSystem>().focused();
-        return f ? f->path() : "(none)";
-    }
-    // Moves the focus with `key` until it is on `path`, a few steps at most.
-    bool focusOn(const std::string& path, NavKey key) {
-        for (int i = 0; i < 8 && focused() != path; ++i)
-            press(key);
-        return focused() == path;
-    }
-    bool reach(int index, int limit = 600) {
-        for (int i = 0; i < limit && scene() != index; ++i)
-            rig->frame();
-        return scene() == index;
-    }
     SceneObject* object(const std::string& path) { return rig->engine.scene().findByPath(path); }
     std::string text(const std::string& path) {
         SceneObject* o = object(path);
@@ -102,21 +77,21 @@ struct ShopRoad : ::testing::Test {
     // The video plays to the end and the player closes it.
     void watchToTheEnd() {
         ASSERT_TRUE(rig->ads.covering());
-        frames(60 * 6);
+        rig->frames(60 * 6);
         EXPECT_EQ(rig->ads.secondsLeft(), 0);
-        press(NavKey::Submit); // once earned, Enter closes it
+        rig->press(NavKey::Submit); // once earned, Enter closes it
         EXPECT_FALSE(rig->ads.covering());
     }
 };
 
 TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLastsARestart) {
     launch();
-    ASSERT_TRUE(reach(1, 10));
-    frames(30);
-    ASSERT_EQ(focused(), "Canvas/Main/Play");
+    ASSERT_TRUE(rig->reach(1, 10));
+    rig->frames(30);
+    ASSERT_EQ(rig->focused(), "Canvas/Main/Play");
     EXPECT_FALSE(object("Canvas/Main/Level/LevelBadge/Dot")->activeSelf()) << "nothing to buy with 0";
-    press(NavKey::Submit);
-    ASSERT_TRUE(reach(2));
+    rig->press(NavKey::Submit);
+    ASSERT_TRUE(rig->reach(2));
 
     // Level 0 to the finish: the run is banked.
     ragride::Autopilot autopilot(rig->script());
@@ -132,34 +107,34 @@ TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLa
     EXPECT_EQ(total(), run);
 
     // The result table: no next level until it is bought; a video doubles the run.
-    frames(30);
+    rig->frames(30);
     EXPECT_FALSE(object("Canvas/Result/Next")->activeSelf());
     EXPECT_EQ(text("Canvas/Result/Double/Value"), std::to_string(2 * run));
-    ASSERT_TRUE(focusOn("Canvas/Result/Double", NavKey::Up));
-    press(NavKey::Submit);
+    ASSERT_TRUE(rig->focusOn("Canvas/Result/Double", NavKey::Up));
+    rig->press(NavKey::Submit);
     watchToTheEnd();
-    frames(2);
+    rig->frames(2);
     EXPECT_EQ(total(), 3 * run) << "the doubled run on top of the banked one";
     EXPECT_FALSE(object("Canvas/Result/Double")->activeSelf());
     EXPECT_EQ(text("Canvas/Result/Menu/LevelBadge/Dot"), "1") << "the second level is now affordable";
 
-    ASSERT_TRUE(focusOn("Canvas/Result/Menu", NavKey::Right));
-    press(NavKey::Submit);
-    ASSERT_TRUE(reach(1));
-    frames(30);
+    ASSERT_TRUE(rig->focusOn("Canvas/Result/Menu", NavKey::Right));
+    rig->press(NavKey::Submit);
+    ASSERT_TRUE(rig->reach(1));
+    rig->frames(30);
     EXPECT_EQ(text("Canvas/Score/Caption"), "Score: " + std::to_string(3 * run));
     EXPECT_EQ(text("Canvas/Main/Level/LevelBadge/Dot"), "1");
     EXPECT_FALSE(object("Canvas/Main/Vehicle/VehicleBadge/Dot")->activeSelf());
 
     // The second level, bought with the total.
-    ASSERT_TRUE(focusOn("Canvas/Main/Level", NavKey::Down));
-    press(NavKey::Submit);
-    ASSERT_TRUE(focusOn("Canvas/Levels/Cards/Card[1]/Lock", NavKey::Right));
+    ASSERT_TRUE(rig->focusOn("Canvas/Main/Level", NavKey::Down));
+    rig->press(NavKey::Submit);
+    ASSERT_TRUE(rig->focusOn("Canvas/Levels/Cards/Card[1]/Lock", NavKey::Right));
     EXPECT_EQ(text("Canvas/Levels/Cards/Card[1]/Lock/Price"), "50");
-    press(NavKey::Submit);
+    rig->press(NavKey::Submit);
     EXPECT_EQ(text("Canvas/Shop/Panel/Box/Question"), "Buy?");
-    EXPECT_EQ(focused(), "Canvas/Shop/Panel/Box/OK");
-    press(NavKey::Submit);
+    EXPECT_EQ(rig->focused(), "Canvas/Shop/Panel/Box/OK");
+    rig->press(NavKey::Submit);
     int afterPurchase = 3 * run - 50;
     EXPECT_EQ(total(), afterPurchase);
     EXPECT_EQ(store->getInt("level2"), 1);
@@ -167,33 +142,33 @@ TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLa
     EXPECT_FALSE(object("Canvas/Levels/Cards/Card[1]/Lock")->activeSelf()) << "the lock is gone";
     EXPECT_EQ(text("Canvas/Score/Caption"), "Score: " + std::to_string(afterPurchase));
     rig->script().pressEscape();
-    frames(6);
+    rig->frames(6);
     EXPECT_FALSE(object("Canvas/Main/Level/LevelBadge/Dot")->activeSelf())
         << "nothing left that the total covers";
 
     // The second vehicle, unlocked by a video watched to its end; the total stays.
-    ASSERT_TRUE(focusOn("Canvas/Main/Vehicle", NavKey::Down));
-    press(NavKey::Submit);
-    ASSERT_TRUE(focusOn("Canvas/Vehicles/Cards/Card[1]/Lock", NavKey::Right));
-    press(NavKey::Submit);
+    ASSERT_TRUE(rig->focusOn("Canvas/Main/Vehicle", NavKey::Down));
+    rig->press(NavKey::Submit);
+    ASSERT_TRUE(rig->focusOn("Canvas/Vehicles/Cards/Card[1]/Lock", NavKey::Right));
+    rig->press(NavKey::Submit);
     EXPECT_EQ(text("Canvas/Shop/Panel/Box/Question"), "Watch video?");
-    press(NavKey::Submit);
+    rig->press(NavKey::Submit);
     watchToTheEnd();
-    frames(2);
+    rig->frames(2);
     EXPECT_EQ(store->getInt("vehicle2"), 1);
     EXPECT_EQ(total(), afterPurchase);
     EXPECT_FALSE(object("Canvas/Vehicles/Cards/Card[1]/Lock")->activeSelf());
     rig->script().pressEscape();
-    frames(6);
+    rig->frames(6);
 
     // +500 for a video, closed after a moment: nothing. The button beside the menu is one of its keys'.
-    frames(120); // the next video loads
-    ASSERT_TRUE(focusOn("Canvas/Reward", NavKey::Right));
-    press(NavKey::Submit);
+    rig->frames(120); // the next video loads
+    ASSERT_TRUE(rig->focusOn("Canvas/Reward", NavKey::Right));
+    rig->press(NavKey::Submit);
     ASSERT_TRUE(rig->ads.covering());
-    frames(60);
+    rig->frames(60);
     rig->script().pressEscape();
-    frames(60 * 6);
+    rig->frames(60 * 6);
     EXPECT_FALSE(rig->ads.covering());
     EXPECT_EQ(total(), afterPurchase);
     EXPECT_FALSE(object("Canvas/Reward/Notice")->activeSelf());
@@ -201,15 +176,15 @@ TEST_F(ShopRoad, AFirstRunIsDoubledALevelBoughtAVehicleUnlockedByVideoAndItAllLa
     // The game starts again: what was bought stays bought.
     quit();
     launch();
-    ASSERT_TRUE(reach(1, 10));
-    frames(30);
+    ASSERT_TRUE(rig->reach(1, 10));
+    rig->frames(30);
     EXPECT_EQ(total(), afterPurchase);
     EXPECT_EQ(text("Canvas/Score/Caption"), "Score: " + std::to_string(afterPurchase));
-    ASSERT_TRUE(focusOn("Canvas/Main/Level", NavKey::Down));
-    press(NavKey::Submit);
-    ASSERT_TRUE(focusOn("Canvas/Levels/Cards/Card[1]", NavKey::Right))
+    ASSERT_TRUE(rig->focusOn("Canvas/Main/Level", NavKey::Down));
+    rig->press(NavKey::Submit);
+    ASSERT_TRUE(rig->focusOn("Canvas/Levels/Cards/Card[1]", NavKey::Right))
         << "the bought level is chosen like any";
-    press(NavKey::Submit);
+    rig->press(NavKey::Submit);
     EXPECT_EQ(store->getInt(ragride::keys::chosenLevel), 1);
     EXPECT_EQ(store->getInt("vehicle2"), 1);
 }

@@ -3,7 +3,10 @@
 // executable's input and recording pieces (ShippedRun).
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "platform/input/InputFrame.h"
 
 #include "platform/runtime/AdsStage.h"
 #include "platform/services/AdsSdk.h"
@@ -44,6 +47,22 @@ struct ShippedRun : RunRig, SilentSound, ShippedFiles {
         platform::attachAds(engine, loop, ads, &presentation->ui());
     }
     ~ShippedRun() { stop(); }
+
+    // A player's session by menu keys. Every frame these run also calls `afterFrame` when it is set
+    // (a test that keeps replays hooks the shelf there, as the game does).
+    std::function<void()> afterFrame;
+    void step();
+    void frames(int n);
+    int sceneIndex();
+    // One key, then a few frames for the menu to answer.
+    void press(platform::NavKey key, int settle = 6);
+    void escape(int settle = 6);
+    // The path of the focused control, or "(none)".
+    std::string focused();
+    // Moves the focus with `key` until it is on `path`, a few steps at most.
+    bool focusOn(const std::string& path, platform::NavKey key, int steps = 10);
+    // Runs frames until the scene with this index is up, for at most `limit` frames.
+    bool reach(int index, int limit = 600);
 };
 
 } // namespace testing_support
