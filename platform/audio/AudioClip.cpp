@@ -10,7 +10,34 @@
 namespace platform {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {}
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels),
+      frames_(channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0),
+      samples_(std::move(samples)) {}
+
+AudioClip AudioClip::deferred(std::string name, int sampleRate, int channels, std::size_t frames,
+                              std::function<std::vector<float>()> make) {
+    AudioClip clip(std::move(name), sampleRate, channels, {});
+    clip.frames_ = channels > 0 ? frames : 0;
+    clip.deferred_ = std::make_shared<Deferred>();
+    clip.deferred_->make = std::move(make);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (!deferred_) return samples_;
+    Deferred& d = *deferred_;
+    std::call_once(d.once, [&] {
+        d.samples = d.make ? d.make() : std::vector<float>{};
+        d.samples.resize(frames_ * static_cast<std::size_t>(std::max(channels_, 0)), 0.0f);
+        d.make = nullptr;
+        d.made = true;
+    });
+    return d.samples;
+}
+
+bool AudioClip::made() const {
+    return !deferred_ || deferred_->made;
+}
 
 namespace {
 
@@ -169,7 +196,7 @@ void putTag(std::vector<unsigned char>& out, const char* tag) {
 
 std::string AudioClip::writeWav(const std::filesystem::path& path) const {
     if (channels_ < 1 || sampleRate_ <= 0) return path.string() + ": the clip is empty";
-    std::uint32_t dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
+    std::uint32_t dataBytes = static_cast<std::uint32_t>(samples().size() * 2);
     std::vector<unsigned char> out;
     out.reserve(44 + dataBytes);
     putTag(out, "RIFF");
@@ -185,7 +212,7 @@ std::string AudioClip::writeWav(const std::filesystem::path& path) const {
     putU16(out, 16);
     putTag(out, "data");
     putU32(out, dataBytes);
-    for (float s : samples_) {
+    for (float s : samples()) {
         long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
         putU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }

@@ -125,6 +125,7 @@ void AudioMixer::apply(Voice& v, const VoiceSettings& s, bool immediately) {
 
 VoiceHandle AudioMixer::play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
     if (!clip || clip->frames() == 0 || clip->sampleRate() <= 0 || clip->channels() < 1) return {};
+    if (prepareOnPlay_) clip->samples(); // made here, before the device's thread can reach it
     std::lock_guard lock(mutex_);
     std::uint32_t slot = pickSlot(std::clamp(settings.priority, kMinPriority, kMaxPriority));
     if (slot == ~0u) return {};
@@ -194,7 +195,8 @@ int AudioMixer::playingVoices() const {
 template <bool kMix>
 void AudioMixer::runVoice(Voice& v, float* out, int frames) {
     const AudioClip& clip = *v.clip;
-    const float* data = clip.samples().data();
+    // Time alone needs only the clip's length: a deferred clip is not made for it.
+    const float* data = kMix ? clip.samples().data() : nullptr;
     const long n = static_cast<long>(clip.frames());
     const int channels = clip.channels();
     const bool loop = v.loop;

@@ -76,6 +76,10 @@ public:
     // Mixes the next `frames` frames into `out` (frames × kChannels floats, overwritten). Safe to
     // call from the output's thread while the game changes voices.
     void render(float* out, int frames);
+    // With a device pulling `render` on its own thread, a deferred clip is made when it starts
+    // playing, on the game's thread, so the device never waits for one. Off, as when nothing listens,
+    // a clip is made only if `render` reaches it.
+    void setPrepareClipsOnPlay(bool prepare) { prepareOnPlay_ = prepare; }
     // Moves time on by `frames` frames exactly as render would (voices advance, glide, end and free
     // their slots at the same frames) without making any sound: for when nothing listens.
     void advance(int frames);
@@ -104,6 +108,7 @@ private:
     float smoothing_ = 0;      // per-frame approach factor of gains
     float pitchSmoothing_ = 0; // per-frame approach factor of pitch
     int releaseFrames_ = 0;
+    bool prepareOnPlay_ = false;
 };
 
 } // namespace platform

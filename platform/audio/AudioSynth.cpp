@@ -107,9 +107,12 @@ private:
     double previous_ = 0, current_;
 };
 
-} // namespace
+constexpr double kCryLength[kCryVariants] = {0.75, 0.9, 0.6, 0.8};
+constexpr double kExplosionLength = 1.8;
+constexpr double kShotLength = 0.45;
+constexpr double kClickLength = 0.05;
 
-AudioClip engineHum(int rate) {
+std::vector<float> engineHumSamples(int rate) {
     // Whole numbers of cycles of every periodic part fit the one-second loop, and the noise is
     // filtered around the loop twice, so the end runs into the start without a seam.
     const int n = rate;
@@ -143,14 +146,13 @@ AudioClip engineHum(int rate) {
         s[i] = static_cast<float>(uneven * (0.75 * tone + 1.6 * filtered[i] * (0.35 + 0.65 * pop)));
     }
     normalise(s, 0.6f);
-    return AudioClip("engine", rate, 1, std::move(s));
+    return s;
 }
 
-AudioClip cry(int rate, int variant) {
-    variant = ((variant % kCryVariants) + kCryVariants) % kCryVariants;
+std::vector<float> crySamples(int rate, int variant) {
     // Each voice: pitch, length and vowel ("ah", "oh", "eh", "aw").
     const double basePitch[] = {330, 250, 420, 290};
-    const double length[] = {0.75, 0.9, 0.6, 0.8};
+    const double* length = kCryLength;
     const Vowel vowels[] = {{800, 1200, 2800}, {550, 900, 2600}, {650, 1750, 2700}, {700, 1050, 2500}};
     const Vowel& vowel = vowels[variant];
     const int n = framesFor(length[variant], rate);
@@ -186,11 +188,11 @@ AudioClip cry(int rate, int variant) {
     }
     normalise(s, 0.7f);
     fadeEdges(s, rate, 0.002, 0.01);
-    return AudioClip("cry" + std::to_string(variant + 1), rate, 1, std::move(s));
+    return s;
 }
 
-AudioClip explosion(int rate) {
-    const double length = 1.8;
+std::vector<float> explosionSamples(int rate) {
+    const double length = kExplosionLength;
     const int n = framesFor(length, rate);
     Noise noise(0xB00Bu);
     Biquad body, crackle;
@@ -220,11 +222,11 @@ AudioClip explosion(int rate) {
     }
     normalise(s, 0.9f);
     fadeEdges(s, rate, 0.0005, 0.05);
-    return AudioClip("explosion", rate, 1, std::move(s));
+    return s;
 }
 
-AudioClip shot(int rate) {
-    const double length = 0.45;
+std::vector<float> shotSamples(int rate) {
+    const double length = kShotLength;
     const int n = framesFor(length, rate);
     Noise noise(0x5407u);
     Biquad snap, boom;
@@ -243,11 +245,11 @@ AudioClip shot(int rate) {
     }
     normalise(s, 0.85f);
     fadeEdges(s, rate, 0.0002, 0.03);
-    return AudioClip("shot", rate, 1, std::move(s));
+    return s;
 }
 
-AudioClip click(int rate) {
-    const double length = 0.05;
+std::vector<float> clickSamples(int rate) {
+    const double length = kClickLength;
     const int n = framesFor(length, rate);
     Noise noise(0xC11Cu);
     Biquad tick;
@@ -262,7 +264,36 @@ AudioClip click(int rate) {
     }
     normalise(s, 0.5f);
     fadeEdges(s, rate, 0.0002, 0.005);
-    return AudioClip("click", rate, 1, std::move(s));
+    return s;
+}
+
+} // namespace
+
+// Each clip is deferred: its length is known here, its samples are made when first mixed.
+AudioClip engineHum(int rate) {
+    return AudioClip::deferred("engine", rate, 1, rate, [rate] { return engineHumSamples(rate); });
+}
+
+AudioClip cry(int rate, int variant) {
+    variant = ((variant % kCryVariants) + kCryVariants) % kCryVariants;
+    return AudioClip::deferred("cry" + std::to_string(variant + 1), rate, 1,
+                               framesFor(kCryLength[variant], rate),
+                               [rate, variant] { return crySamples(rate, variant); });
+}
+
+AudioClip explosion(int rate) {
+    return AudioClip::deferred("explosion", rate, 1, framesFor(kExplosionLength, rate),
+                               [rate] { return explosionSamples(rate); });
+}
+
+AudioClip shot(int rate) {
+    return AudioClip::deferred("shot", rate, 1, framesFor(kShotLength, rate),
+                               [rate] { return shotSamples(rate); });
+}
+
+AudioClip click(int rate) {
+    return AudioClip::deferred("click", rate, 1, framesFor(kClickLength, rate),
+                               [rate] { return clickSamples(rate); });
 }
 
 std::vector<AudioClip> allClips(int rate) {

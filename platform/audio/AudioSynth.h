@@ -1,6 +1,7 @@
-// The game's built-in sounds, synthesised at start-up so the game needs no recorded files: an engine
-// hum that loops seamlessly, a few cries, an explosion, a gun shot and a button click. Each is
-// deterministic (same samples every run) and mono.
+// The game's built-in sounds, synthesised so the game needs no recorded files: an engine hum that
+// loops seamlessly, a few cries, an explosion, a gun shot and a button click. Each is deterministic
+// (same samples every run) and mono, and deferred: its length is known at once, its samples are made
+// the first time they are read.
 #pragma once
 
 #include <vector>

@@ -55,6 +55,7 @@ std::unique_ptr<AudioOutput> openAudioDevice(AudioMixer& mixer, Log& log) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    mixer.setPrepareClipsOnPlay(true);
     SDL_PauseAudioDevice(device, 0);
     return std::make_unique<SdlAudioDevice>(device);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSynth.h"
 #include "tests/audio/AudioClips.h"
 
 using namespace platform;
@@ -278,6 +279,42 @@ TEST(Mixer, AdvancingWithoutSoundKeepsTimeExactlyAsRendering) {
         }
         ASSERT_EQ(heard.playingVoices(), silent.playingVoices());
     }
+}
+
+// The built-in sounds are deferred: a run that nothing listens to plays them to their ends on time
+// without making a sample; the first render makes each once, and the copies in the library share it.
+TEST(Mixer, DeferredClipsAreMadeOnlyWhenMixedAndThenOnce) {
+    int made = 0;
+    auto clip = std::make_shared<const AudioClip>(AudioClip::deferred("tone", kRate, 1, 4800, [&] {
+        ++made;
+        return std::vector<float>(4800, 0.5f);
+    }));
+    AudioMixer silent({kRate, 4});
+    VoiceHandle v = silent.play(clip, {});
+    silent.advance(4799);
+    EXPECT_TRUE(silent.isPlaying(v));
+    silent.advance(1);
+    EXPECT_FALSE(silent.isPlaying(v)) << "ends on the clip's last frame, as a rendered voice does";
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(clip->made());
+
+    AudioMixer heard({kRate, 4});
+    AudioClip copy = *clip;
+    VoiceHandle w = heard.play(clip, {});
+    EXPECT_EQ(framesUntilEnd(heard, w), 4800);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(copy.made()) << "a copy shares the samples";
+    EXPECT_EQ(copy.samples().size(), 4800u);
+    EXPECT_EQ(made, 1);
+
+    // A device's mixer makes a clip as it starts, on the game's thread.
+    AudioMixer device({kRate, 4});
+    device.setPrepareClipsOnPlay(true);
+    AudioClip cry = synth::cry(kRate, 2);
+    EXPECT_FALSE(cry.made());
+    device.play(std::make_shared<const AudioClip>(cry), {});
+    EXPECT_TRUE(cry.made());
+    EXPECT_EQ(cry.samples().size(), cry.frames());
 }
 
 } // namespace
