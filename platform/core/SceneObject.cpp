@@ -29,6 +29,7 @@ SceneObject::~SceneObject() {
     // Children first, then components, so nothing outlives what it points into.
     children_.clear();
     components_.clear();
+    if (moveReported_) watch_->forget(*this);
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -143,6 +144,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
 
     Vec3 worldPos = position(), worldEuler = eulerAngles(), worldScale = lossyScale();
     bool wasActive = activeInHierarchy();
+    if (watchedBelow_) watch_->reparenting(*this, newParent);
 
     std::unique_ptr<SceneObject> self;
     if (parent_) {
@@ -168,6 +170,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         setPosition(worldPos);
         setEulerAngles(worldEuler);
     }
+    noteMoved();
     if (scene_) scene_->hierarchyReordered();
     if (scene_) {
         bool nowActive = activeInHierarchy();
@@ -199,14 +202,14 @@ Vec3 SceneObject::position() const {
 
 void SceneObject::setPosition(Vec3 p) {
     if (!parent_) {
-        localPosition_ = p;
+        setLocalPosition(p);
         return;
     }
     Vec3 pp = parent_->position();
     Vec3 ps = parent_->lossyScale();
     Vec2 d = Vec2{p.x - pp.x, p.y - pp.y}.rotated(-parent_->rotation());
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-    localPosition_ = {safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(p.z - pp.z, ps.z)};
+    setLocalPosition({safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(p.z - pp.z, ps.z)});
 }
 
 float SceneObject::rotation() const {
@@ -228,12 +231,12 @@ Vec3 SceneObject::eulerAngles() const {
 
 void SceneObject::setEulerAngles(Vec3 e) {
     if (!parent_) {
-        localEuler_ = e;
+        setLocalEulerAngles(e);
         return;
     }
     Vec3 pe = parent_->eulerAngles();
     float sign = mirrorSign(parent_->lossyScale());
-    localEuler_ = {e.x - pe.x, e.y - pe.y, sign * (e.z - pe.z)};
+    setLocalEulerAngles({e.x - pe.x, e.y - pe.y, sign * (e.z - pe.z)});
 }
 
 Vec3 SceneObject::lossyScale() const {

@@ -2,6 +2,7 @@
 // An object outside any scene is a template (or a tree being built): its components get no hooks.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TransformWatch.h"
 
 namespace platform {
 
@@ -84,13 +86,25 @@ public:
 
     // Local transform, relative to the parent. Rotation is in degrees; z is the one that matters in 2D.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        noteMoved();
+    }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void setLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        noteMoved();
+    }
     float localRotation() const { return localEuler_.z; }
-    void setLocalRotation(float degrees) { localEuler_.z = degrees; }
+    void setLocalRotation(float degrees) {
+        localEuler_.z = degrees;
+        noteMoved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        noteMoved();
+    }
 
     // World transform.
     Vec3 position() const;
@@ -140,7 +154,11 @@ private:
     friend class Component;
     friend class ObjectTag;
     friend class SceneIndex;
+    friend class TransformWatch;
 
+    void noteMoved() {
+        if (watch_ && !moveReported_) watch_->report(*this);
+    }
     template <class T, class F>
     void forEachInHierarchy(bool includeInactive, F&& f) const;
     // The first found in hierarchy order, stopping there (no list is made).
@@ -154,6 +172,12 @@ private:
     bool destroyRequested_ = false; // Scene::destroy was asked for it this frame
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    // Bookkeeping of the TransformWatch that watches this object or one below it (set while either
+    // is watched, or while a move of this object is reported and not yet taken).
+    TransformWatch* watch_ = nullptr;
+    std::uint32_t watchedHere_ = 0;  // how often this object itself is watched
+    std::uint32_t watchedBelow_ = 0; // the same summed over this object and all below it
+    bool moveReported_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;

@@ -129,12 +129,14 @@ void RigidBody::movePosition(Vec2 p) {
     if (!state_ || !physics_internal::finite(p)) return;
     state_->hasMovePosition = true;
     state_->movePosition = p;
+    coreOf(state_).queue(state_);
 }
 
 void RigidBody::moveRotation(float degrees) {
     if (!state_ || !usable(degrees)) return;
     state_->hasMoveRotation = true;
     state_->moveRotation = degrees;
+    coreOf(state_).queue(state_);
 }
 
 Vec2 RigidBody::velocity() const {
@@ -229,12 +231,16 @@ void RigidBody::setAngularDrag(float drag) {
 
 void RigidBody::setFreezePositionX(bool freeze) {
     freezePositionX = freeze;
-    if (state_) state_->freezeX = freeze;
+    if (!state_) return;
+    state_->freezeX = freeze;
+    coreOf(state_).refreshEveryStep(state_);
 }
 
 void RigidBody::setFreezePositionY(bool freeze) {
     freezePositionY = freeze;
-    if (state_) state_->freezeY = freeze;
+    if (!state_) return;
+    state_->freezeY = freeze;
+    coreOf(state_).refreshEveryStep(state_);
 }
 
 void RigidBody::setFreezeRotation(bool freeze) {

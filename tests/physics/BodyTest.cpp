@@ -67,6 +67,80 @@ TEST_F(Bodies, CodeThatMovesAnObjectCarriesTheBodyWithIt) {
     EXPECT_NEAR(bodyOf(part).position().y, 5, 1e-4f);
 }
 
+// The step looks only at bodies something changed; these are the ways a change reaches them.
+TEST_F(Bodies, ASleepingBodyIsMovedByCodeAndWokenAndWrittenBackByAHit) {
+    game.ground();
+    SceneObject& box = game.box({0, 3});
+    game.seconds(3);
+    ASSERT_FALSE(bodyOf(box).isAwake());
+    box.setPosition({4, 0.5f, 0});
+    game.steps(1);
+    EXPECT_NEAR(bodyOf(box).position().x, 4, 1e-4f) << "a move by code reaches the sleeping body";
+    EXPECT_TRUE(bodyOf(box).isAwake());
+
+    game.seconds(3);
+    ASSERT_FALSE(bodyOf(box).isAwake());
+    SceneObject& ball = game.ball({1, 0.5f}, 0.25f);
+    bodyOf(ball).setGravityScale(0);
+    bodyOf(ball).setVelocity({8, 0});
+    game.steps(30);
+    EXPECT_GT(box.position().x, 4.05f) << "the hit woke it and its object follows";
+    EXPECT_NEAR(box.position().x, bodyOf(box).position().x, 1e-4f);
+    EXPECT_NEAR(box.rotation(), bodyOf(box).rotation(), 1e-3f);
+}
+
+// A lamp on a moving cart, once straight on it and once through a holder without a body: its body
+// stays at rest, so nothing writes it, yet it must go where the cart takes its object.
+TEST_F(Bodies, BodiesThatDoNotMoveThemselvesGoWhereTheBodyTheyHangFromTakesThem) {
+    SceneObject& cart = game.box({0, 0}, {2, 1}, BodyType::Dynamic, "Cart");
+    bodyOf(cart).setGravityScale(0);
+    SceneObject& lamp = game.box({0, 2}, {0.2f, 0.2f}, BodyType::Static, "Lamp");
+    lamp.setParent(&cart);
+    SceneObject& holder = game.scene().createObject("Holder", &cart);
+    holder.setLocalPosition({1, 0, 0});
+    SceneObject& flag = game.box({0, 0}, {0.2f, 0.2f}, BodyType::Static, "Flag");
+    flag.setParent(&holder);
+    flag.setLocalPosition({0, 3, 0});
+    game.steps(1);
+    bodyOf(cart).setVelocity({2, 0});
+    bodyOf(cart).setAngularVelocity(30);
+    game.steps(20);
+    // They catch up in the step after the one that moved the cart.
+    bodyOf(cart).setVelocity({0, 0});
+    bodyOf(cart).setAngularVelocity(0);
+    game.steps(2);
+    for (SceneObject* o : {&lamp, &flag}) {
+        EXPECT_NEAR(bodyOf(*o).position().x, o->position().x, 1e-4f) << o->name;
+        EXPECT_NEAR(bodyOf(*o).position().y, o->position().y, 1e-4f) << o->name;
+        EXPECT_NEAR(bodyOf(*o).rotation(), o->rotation(), 1e-3f) << o->name;
+    }
+    EXPECT_GT(bodyOf(flag).position().x, 0.5f) << "it went along";
+}
+
+TEST_F(Bodies, BodiesFollowWhatTheyHangFromAfterChangingParents) {
+    SceneObject& oldHolder = game.scene().createObject("OldHolder");
+    SceneObject& newHolder = game.scene().createObject("NewHolder");
+    SceneObject& bone = game.box({0, 0}, {1, 1}, BodyType::Dynamic, "Bone");
+    bodyOf(bone).setGravityScale(0);
+    bone.setParent(&oldHolder);
+    game.steps(1);
+    bone.setParent(&newHolder);
+    game.steps(1);
+    oldHolder.setPosition({0, -5, 0});
+    newHolder.setPosition({7, 0, 0});
+    game.steps(1);
+    EXPECT_NEAR(bodyOf(bone).position().x, 7, 1e-4f);
+    EXPECT_NEAR(bodyOf(bone).position().y, 0, 1e-4f) << "the old holder no longer carries it";
+
+    // A moved object that goes before the step leaves nothing behind.
+    newHolder.setPosition({9, 0, 0});
+    game.scene().destroy(newHolder);
+    game.scene().flushDestroys();
+    oldHolder.setPosition({1, 1, 0});
+    game.steps(2);
+    EXPECT_EQ(game.world.counts().bodies, 0);
+}
+
 // The grinder takes a bone out of its figure in place and puts it at the exit.
 TEST_F(Bodies, ABoneTakenOutOfItsParentStaysPutUntilCodeMovesIt) {
     SceneObject& figure = game.box({0, 5}, {1, 1}, BodyType::Kinematic, "Figure");

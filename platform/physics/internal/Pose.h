@@ -77,16 +77,34 @@ inline WorldPose worldPoseOf(const SceneObject& o) {
     return composeChild(worldPoseOf(*o.parent()), o);
 }
 
-// Sets the object's local position (x, y) and rotation so that under a parent at `parent` its world
-// pose is (position, rotation). Local z and scale are left as they are.
-inline void writeWorldPose(SceneObject& o, const WorldPose& parent, Vec2 position, float rotation) {
-    Vec3 local = o.localPosition();
+// The object's local position (x, y; z as it is) and rotation that put it at (position, rotation) in
+// the world under a parent at `parent`.
+inline void localPlace(const SceneObject& o, const WorldPose& parent, Vec2 position, float rotation,
+                       Vec3& local, float& localRotation) {
+    local = o.localPosition();
     Vec2 d = parent.unrotate(position - parent.position);
     local.x = parent.scale.x != 0 ? d.x / parent.scale.x : d.x;
     local.y = parent.scale.y != 0 ? d.y / parent.scale.y : d.y;
-    o.setLocalPosition(local);
     float mirror = parent.scale.x * parent.scale.y < 0 ? -1.0f : 1.0f;
-    o.setLocalRotation(mirror * (rotation - parent.rotation));
+    localRotation = mirror * (rotation - parent.rotation);
+}
+
+// Sets the object's local position (x, y) and rotation so that under a parent at `parent` its world
+// pose is (position, rotation). Local z and scale are left as they are.
+inline void writeWorldPose(SceneObject& o, const WorldPose& parent, Vec2 position, float rotation) {
+    Vec3 local;
+    float localRotation;
+    localPlace(o, parent, position, rotation, local, localRotation);
+    o.setLocalPosition(local);
+    o.setLocalRotation(localRotation);
+}
+
+// The same as the physics world's own write after a step, which its watch does not report as a move.
+inline void placeWorldPose(SceneObject& o, const WorldPose& parent, Vec2 position, float rotation) {
+    Vec3 local;
+    float localRotation;
+    localPlace(o, parent, position, rotation, local, localRotation);
+    TransformWatch::place(o, local, localRotation);
 }
 
 // A point given in the object's scaled local frame, in the world.

@@ -54,8 +54,9 @@ WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)) {
 
 WorldCore::~WorldCore() {
     // Components that outlive the world (which they should not) must not reach into it.
-    bodyPool_.forEachLive([](BodyState& s) {
+    bodyPool_.forEachLive([this](BodyState& s) {
         if (s.owner) s.owner->state_ = nullptr;
+        watch_.unwatch(*s.object);
     });
     colliderPool_.forEachLive([](ColliderState& s) {
         if (s.owner) s.owner->state_ = nullptr;
@@ -98,19 +99,17 @@ void WorldCore::step(float dt) {
 void WorldCore::rebuildOrder() {
     // Which state belongs to which object: the first one in the current order, found by a binary
     // search over a list kept between calls (no map made each time).
-    auto& byObject = orderScratch_;
-    byObject.clear();
+    byObject_.clear();
     for (std::size_t i = 0; i < bodies_.size(); ++i)
-        byObject.push_back({bodies_[i]->object, i});
-    std::sort(byObject.begin(), byObject.end());
+        byObject_.push_back({bodies_[i]->object, i, bodies_[i]});
+    std::sort(byObject_.begin(), byObject_.end());
     for (BodyState* s : bodies_) {
         s->parent = s->object->parent();
         s->depth = depthOf(*s->object);
-        s->parentState = nullptr;
-        if (!s->parent) continue;
-        auto it = std::lower_bound(byObject.begin(), byObject.end(),
-                                   std::pair<const SceneObject*, std::size_t>{s->parent, 0});
-        if (it != byObject.end() && it->first == s->parent) s->parentState = bodies_[it->second];
+        s->parentState = firstStateOf(s->parent);
+        s->anchor = s->parentState;
+        for (const SceneObject* o = s->parent; o && !s->anchor; o = o->parent())
+            s->anchor = firstStateOf(o);
     }
     // By depth, keeping the current order among equals (by index, as a stable sort would).
     for (std::size_t i = 0; i < bodies_.size(); ++i)
@@ -121,6 +120,38 @@ void WorldCore::rebuildOrder() {
     for (std::size_t i = 0; i < bodies_.size(); ++i)
         bodies_[i]->index = i;
     orderDirty_ = false;
+}
+
+BodyState* WorldCore::firstStateOf(const SceneObject* o) const {
+    if (!o) return nullptr;
+    auto it = std::lower_bound(byObject_.begin(), byObject_.end(), ByObject{o, 0, nullptr});
+    return it != byObject_.end() && it->object == o ? it->state : nullptr;
+}
+
+void WorldCore::queue(BodyState* s) {
+    if (s->queued) return;
+    s->queued = true;
+    attention_.push_back(s);
+}
+
+void WorldCore::refreshEveryStep(BodyState* s) {
+    bool kinematic = s->body->GetType() == b2_kinematicBody;
+    if (!kinematic) s->carried = false;
+    s->everyStep = kinematic || s->freezeX || s->freezeY;
+    if (s->everyStep) queue(s);
+}
+
+void WorldCore::queueMoved() {
+    watch_.takeMoved(movedScratch_);
+    for (SceneObject* moved : movedScratch_) {
+        watchedScratch_.clear();
+        TransformWatch::watchedAt(*moved, watchedScratch_);
+        for (SceneObject* o : watchedScratch_) {
+            auto it = std::lower_bound(byObject_.begin(), byObject_.end(), ByObject{o, 0, nullptr});
+            for (; it != byObject_.end() && it->object == o; ++it)
+                queue(it->state);
+        }
+    }
 }
 
 const WorldPose& WorldCore::currentPose(BodyState* s, unsigned stamp) {
@@ -187,20 +218,18 @@ void WorldCore::saveVelocity(BodyState* s) {
     markSpecial(s);
 }
 
+// Only the bodies something may have changed: under objects code moved, with a move request, left
+// behind by a write-back that moved what they hang from, or kinematic or frozen (those every time).
+// In the sync order, so that Box2D sees the same calls in the same order as if every body was looked
+// at.
 void WorldCore::syncBeforeStep(float dt) {
+    if (watch_.takeReparented()) orderDirty_ = true;
     if (orderDirty_) rebuildOrder();
+    queueMoved();
     unsigned stamp = ++stamp_;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        prefetchAhead(i);
-        BodyState* s = bodies_[i];
-        if (s->object->parent() != s->parent) {
-            // Code moved an object under another parent: order the bodies again and start over (what
-            // was carried over so far stays carried over).
-            rebuildOrder();
-            stamp = ++stamp_;
-            i = static_cast<std::size_t>(-1);
-            continue;
-        }
+    std::sort(attention_.begin(), attention_.end(),
+              [](const BodyState* a, const BodyState* b) { return a->index < b->index; });
+    for (BodyState* s : attention_) {
         b2Body* b = s->body;
         // A kinematic part that does not move by itself goes where its object is taken.
         s->carried = b->GetType() == b2_kinematicBody && s->parent &&
@@ -218,6 +247,10 @@ void WorldCore::syncBeforeStep(float dt) {
             b->SetLinearVelocity(v);
         }
     }
+    std::erase_if(attention_, [](BodyState* s) {
+        s->queued = s->everyStep;
+        return !s->everyStep;
+    });
 }
 
 void WorldCore::codeMoved(BodyState* s, const WorldPose& now, const WorldPose& parent, float dt) {
@@ -315,16 +348,22 @@ void WorldCore::undoStepFixUps() {
 
 // The second pass, over every body: each moving one writes its pose to its object (parents before
 // children, so a child's pose is composed with its parent's new one), and each keeps the poses
-// drawing interpolates between.
+// drawing interpolates between. A body that stays while what its object hangs from moves is queued
+// for the next pre-step sync, which takes it along.
 void WorldCore::writePosesBack() {
     unsigned stamp = ++stamp_;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         prefetchAhead(i);
         BodyState* s = bodies_[i];
         b2Body* b = s->body;
+        bool hangsFromMoved = s->anchor && s->anchor->movedStamp == stamp;
         if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) {
             s->previousPosition = s->currentPosition;
             s->previousRotation = s->currentRotation;
+            if (hangsFromMoved) {
+                s->movedStamp = stamp;
+                queue(s);
+            }
             continue;
         }
         Vec2 position = fromB2(b->GetPosition());
@@ -334,13 +373,13 @@ void WorldCore::writePosesBack() {
             s->previousRotation = s->currentRotation;
             s->currentPosition = position;
             s->currentRotation = rotation;
+            if (hangsFromMoved) s->movedStamp = stamp; // it is kinematic, so looked at every step
             continue;
         }
         SceneObject& o = *s->object;
         Vec3 scale = o.localScale();
         if (!s->parent) {
-            o.setLocalPosition({position.x, position.y, o.localPosition().z});
-            o.setLocalRotation(rotation);
+            TransformWatch::place(o, {position.x, position.y, o.localPosition().z}, rotation);
             s->written = WorldPose{position, rotation, {scale.x, scale.y}};
         } else {
             WorldPose fallback;
@@ -350,7 +389,7 @@ void WorldCore::writePosesBack() {
             } else {
                 fallback = worldPoseOf(*s->parent);
             }
-            writeWorldPose(o, *parent, position, rotation);
+            placeWorldPose(o, *parent, position, rotation);
             s->written =
                 WorldPose{position, rotation, {parent->scale.x * scale.x, parent->scale.y * scale.y}};
             s->parentAtWrite = *parent;
@@ -358,6 +397,7 @@ void WorldCore::writePosesBack() {
         s->writtenLocal = LocalPose::of(o);
         s->pass = s->written;
         s->passStamp = stamp;
+        s->movedStamp = stamp;
         s->previousPosition = s->currentPosition;
         s->previousRotation = s->currentRotation;
         s->currentPosition = position;
@@ -382,7 +422,9 @@ BodyState* WorldCore::acquireBody() {
 
 void WorldCore::releaseBody(BodyState* s) {
     removeBodyFromList(s);
+    watch_.unwatch(*s->object);
     if (s->special) std::erase(specials_, s);
+    if (s->queued) std::erase(attention_, s);
     s->live = false;
     s->owner = nullptr;
     s->object = nullptr;
@@ -392,6 +434,7 @@ void WorldCore::releaseBody(BodyState* s) {
 }
 
 void WorldCore::addBodyToList(BodyState* s) {
+    watch_.watch(*s->object);
     s->index = bodies_.size();
     bodies_.push_back(s);
     orderDirty_ = true;
@@ -437,6 +480,7 @@ BodyState* WorldCore::createBody(RigidBody& owner) {
     s->freezeX = owner.freezePositionX;
     s->freezeY = owner.freezePositionY;
     addBodyToList(s);
+    refreshEveryStep(s);
     return s;
 }
 
@@ -509,6 +553,7 @@ void WorldCore::setBodyEnabled(BodyState* s, bool enabled) {
 void WorldCore::setBodyType(BodyState* s, b2BodyType type) {
     if (s->body->GetType() == type) return;
     s->body->SetType(type);
+    refreshEveryStep(s);
     // Polygons are chains on static bodies and convex pieces on moving ones.
     // Rebuilding moves colliders within the list; walk a copy kept between calls.
     std::vector<ColliderState*>& colliders = colliderScratch_;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Contact.h"
+#include "platform/core/TransformWatch.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/PairTable.h"
 #include "platform/physics/internal/Pose.h"
@@ -83,11 +85,15 @@ struct BodyState {
     // Place in the sync order (parents before children).
     SceneObject* parent = nullptr;
     BodyState* parentState = nullptr; // the state whose object is `parent`, if any
+    BodyState* anchor = nullptr;      // the nearest state whose object is above this one's, if any
     unsigned passStamp = 0;           // which sync pass `pass` belongs to
+    unsigned movedStamp = 0;          // the last write-back pass that moved the object in the world
 
     bool freezeX = false, freezeY = false;
     bool hasMovePosition = false, hasMoveRotation = false;
-    bool special = false; // in WorldCore::specials_ for the post-step fix-ups
+    bool special = false;   // in WorldCore::specials_ for the post-step fix-ups
+    bool queued = false;    // in WorldCore::attention_ for the next pre-step sync
+    bool everyStep = false; // kinematic or with a frozen axis: in the pre-step sync every time
     bool restoreVelocity = false;
     // A kinematic body under a parent that follows its object in this step (it was sent to the object's
     // pose, or has no motion of its own): the object keeps its place under the parent even when the
@@ -224,7 +230,10 @@ public:
     void teleport(BodyState* s, Vec2 position, float rotation);
     // Carries a move of the body's object by code over to the body now (before a step would).
     void syncToObject(BodyState* s);
-    void markOrderDirty() { orderDirty_ = true; }
+    // Looks at the body in the next pre-step sync (a move request was made for it).
+    void queue(BodyState* s);
+    // Whether the body is looked at before every step (its type or frozen axes changed).
+    void refreshEveryStep(BodyState* s);
     // Colliders under the body's object that should now be on this body.
     void rehomeColliders(BodyState* s);
 
@@ -277,6 +286,8 @@ public:
 
 private:
     void rebuildOrder();
+    // Queues the bodies at and below the objects code moved since the last step.
+    void queueMoved();
     // The object's world pose now (in the sync pass `stamp`), reusing the last sync's when nothing
     // changed.
     const WorldPose& currentPose(BodyState* s, unsigned stamp);
@@ -319,7 +330,24 @@ private:
     std::uint32_t nextColliderId_ = 0;
 
     std::vector<BodyState*> bodies_; // sync order: parents before children
-    std::vector<std::pair<const SceneObject*, std::size_t>> orderScratch_;
+    // Each state by its object (then by its place in the order before the last reordering); kept
+    // while the order is not dirty.
+    struct ByObject {
+        const SceneObject* object;
+        std::size_t index;
+        BodyState* state;
+        bool operator<(const ByObject& o) const {
+            return object != o.object ? std::less<>{}(object, o.object) : index < o.index;
+        }
+    };
+    std::vector<ByObject> byObject_;
+    BodyState* firstStateOf(const SceneObject* o) const;
+    // What code moved: objects are watched while they carry a state; the pre-step sync looks only at
+    // the states under moved objects, those queued by move requests and write-backs, and those that
+    // need it every step.
+    TransformWatch watch_;
+    std::vector<SceneObject*> movedScratch_, watchedScratch_;
+    std::vector<BodyState*> attention_;
     std::vector<ColliderState*> colliderScratch_;
     bool orderDirty_ = false;
     unsigned stamp_ = 0;
