@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/BlendedTriangles.h"
+#include "platform/render/GlyphCache.h"
 #include "platform/render/SdlBackend.h"
 #include "platform/render/Shapes.h"
 #include "platform/render/Spans.h"
@@ -77,7 +78,11 @@ struct Canvas::Caches {
     std::vector<Vec2> quadPoints, circlePoints, rectPoints;
     std::vector<int> triangulateWork;
     std::vector<SDL_Vertex> texturedVertices;
-    std::string textKey;
+    std::string textKey, fontKey;
+    // Texts of one line, glyph by glyph (see GlyphCache); the glyphs of the text at hand and of its
+    // outline are laid out in kept lists.
+    std::unique_ptr<GlyphCache> glyphs; // made with the renderer known
+    std::vector<GlyphCache::Placed> run, ringRun;
 
     ~Caches() {
         for (auto& [k, t] : texts)
@@ -94,6 +99,8 @@ struct Canvas::Caches {
 Canvas::Canvas(std::unique_ptr<Backend> backend, CanvasResources resources, Log& log)
     : backend_(std::move(backend)), caches_(std::make_unique<Caches>()), resources_(std::move(resources)),
       log_(log) {
+    // Room for the roundest circle at once, rather than growing as bigger ones come into view.
+    caches_->circlePoints.reserve(static_cast<std::size_t>(segmentsForRadius(1e6f)));
     if (TTF_Init() == 0) {
         caches_->ttfStarted = true;
     } else {
@@ -105,6 +112,7 @@ Canvas::Canvas(std::unique_ptr<Backend> backend, CanvasResources resources, Log&
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(backend_->renderer, &info) == 0)
         caches_->software = std::string_view(info.name) == "software";
+    caches_->glyphs = std::make_unique<GlyphCache>(caches_->software);
 }
 
 Canvas::~Canvas() {
@@ -162,8 +170,7 @@ void Canvas::flush() {
         return;
     }
     auto& sv = caches_->sdlVertices;
-    sv.clear();
-    sv.reserve(vertices_.size());
+    sv.clear(); // grows by doubling, to the most a frame has needed
     for (auto& v : vertices_)
         sv.push_back(toSdl(v));
     SDL_Renderer* renderer = backend_->renderer;
@@ -573,6 +580,34 @@ int verticalOf(TextAlign a) {
 
 } // namespace
 
+// The font at this size with this outline, opened the first time it is asked for; null when the
+// file cannot be opened (logged once).
+static TTF_Font* fontFor(Canvas::Caches& c, const std::string& fontPath, int px, int outline, Log& log) {
+    // An outlined face is a font of its own: switching the outline on a shared one would throw away
+    // its glyph cache every time. The key is put together in kept storage.
+    std::string& key = c.fontKey;
+    key.clear();
+    key += fontPath;
+    char number[16];
+    for (int n : {px, outline}) {
+        key += '|';
+        key.append(number, std::to_chars(number, number + sizeof number, n).ptr);
+    }
+    auto found = c.fonts.find(key);
+    if (found != c.fonts.end()) return found->second;
+    TTF_Font*& font = c.fonts[key];
+    if (!c.badFonts.count(fontPath)) {
+        font = TTF_OpenFont(fontPath.c_str(), px);
+        if (!font) {
+            c.badFonts[fontPath] = true;
+            log.error("cannot open the font " + fontPath + ": " + TTF_GetError());
+        } else if (outline > 0) {
+            TTF_SetFontOutline(font, outline);
+        }
+    }
+    return font;
+}
+
 // A text rendered white into a texture, kept while it is drawn; colour is applied when drawing.
 static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, const std::string& fontPath,
                                   int px, int wrap, int hAlign, std::string_view text, Log& log,
@@ -596,19 +631,7 @@ static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, con
     t.lastUsed = c.frame;
     if (!fresh) return t.failed ? nullptr : &t;
 
-    // An outlined face is a font of its own: switching the outline on a shared one would throw away
-    // its glyph cache every time.
-    std::string fontKey = fontPath + '|' + std::to_string(px) + '|' + std::to_string(outline);
-    TTF_Font*& font = c.fonts[fontKey];
-    if (!font && !c.badFonts.count(fontPath)) {
-        font = TTF_OpenFont(fontPath.c_str(), px);
-        if (!font) {
-            c.badFonts[fontPath] = true;
-            log.error("cannot open the font " + fontPath + ": " + TTF_GetError());
-        } else if (outline > 0) {
-            TTF_SetFontOutline(font, outline);
-        }
-    }
+    TTF_Font* font = fontFor(c, fontPath, px, outline, log);
     if (!font) {
         t.failed = true;
         return nullptr;
@@ -632,6 +655,15 @@ static CachedTexture* textTexture(Canvas::Caches& c, SDL_Renderer* renderer, con
     return &t;
 }
 
+namespace {
+
+// Whether a text is laid out glyph by glyph: one line, not wrapped.
+bool oneLine(std::string_view text, int wrap) {
+    return wrap == 0 && text.find('\n') == std::string_view::npos;
+}
+
+} // namespace
+
 Vec2 Canvas::measureText(std::string_view text, const TextStyle& style, float wrapWidth) {
     if (text.empty() || !caches_->ttfStarted) return {};
     int px = clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
@@ -639,6 +671,12 @@ Vec2 Canvas::measureText(std::string_view text, const TextStyle& style, float wr
                                   ? style.fontPath
                                   : (style.bold ? resources_.boldFontPath : resources_.fontPath);
     int wrap = style.wrap ? std::max(1, static_cast<int>(wrapWidth)) : 0;
+    Vec2 size;
+    if (oneLine(text, wrap)) {
+        TTF_Font* f = fontFor(*caches_, font, px, 0, log_);
+        if (!f) return {};
+        if (caches_->glyphs->layout(backend_->renderer, f, 0, text, caches_->run, size)) return size;
+    }
     CachedTexture* t =
         textTexture(*caches_, backend_->renderer, font, px, wrap, horizontalOf(style.align), text, log_);
     return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{};
@@ -653,28 +691,62 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
                                   : (style.bold ? resources_.boldFontPath : resources_.fontPath);
     int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
     int h = horizontalOf(style.align), v = verticalOf(style.align);
-    CachedTexture* t = textTexture(*caches_, backend_->renderer, font, px, wrap, h, text, log_);
-    if (!t) return;
-    flush();
-    float w = static_cast<float>(t->w), hh = static_cast<float>(t->h);
-    float x = std::round(h == 0 ? box.x : h == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w);
-    float y = std::round(v == 0 ? box.y : v == 1 ? box.y + (box.h - hh) / 2 : box.y + box.h - hh);
-    auto blit = [&](CachedTexture& texture, SDL_FRect dst, Color color) {
-        SDL_SetTextureColorMod(texture.texture, channel(color.r), channel(color.g), channel(color.b));
-        SDL_SetTextureAlphaMod(texture.texture, channel(color.a));
-        SDL_RenderCopyF(backend_->renderer, texture.texture, nullptr, &dst);
-    };
     int outline = clamp(style.outline, 0, 16);
-    if (outline > 0 && style.outlineColor.a > 0) {
+    bool ringed = outline > 0 && style.outlineColor.a > 0;
+    Caches& c = *caches_;
+    SDL_Renderer* renderer = backend_->renderer;
+
+    // One line goes glyph by glyph where it can, the text and its outline alike; the rest (and
+    // whatever the glyphs cannot place) as a texture of the whole text.
+    Vec2 size;
+    CachedTexture* whole = nullptr;
+    bool glyphs = false;
+    if (oneLine(text, wrap)) {
+        TTF_Font* f = fontFor(c, font, px, 0, log_);
+        if (!f) return;
+        glyphs = c.glyphs->layout(renderer, f, 0, text, c.run, size);
+    }
+    if (!glyphs) {
+        whole = textTexture(c, renderer, font, px, wrap, h, text, log_);
+        if (!whole) return;
+        size = {static_cast<float>(whole->w), static_cast<float>(whole->h)};
+    }
+    flush();
+    float x = std::round(h == 0 ? box.x : h == 1 ? box.x + (box.w - size.x) / 2 : box.x + box.w - size.x);
+    float y = std::round(v == 0 ? box.y : v == 1 ? box.y + (box.h - size.y) / 2 : box.y + box.h - size.y);
+    auto tint = [&](SDL_Texture* texture, Color color) {
+        SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
+        SDL_SetTextureAlphaMod(texture, channel(color.a));
+    };
+    auto blit = [&](SDL_Texture* texture, SDL_FRect dst, Color color) {
+        tint(texture, color);
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    };
+    auto blitRun = [&](const std::vector<GlyphCache::Placed>& run, float atX, float atY, Color color) {
+        SDL_Texture* tinted = nullptr;
+        for (const GlyphCache::Placed& g : run) {
+            if (g.texture != tinted) tint(tinted = g.texture, color);
+            SDL_FRect dst{atX + g.x, atY, static_cast<float>(g.source.w), static_cast<float>(g.source.h)};
+            SDL_RenderCopyF(renderer, g.texture, &g.source, &dst);
+        }
+    };
+    if (ringed) {
         // The outlined glyphs are the plain ones grown by the outline on every side.
-        if (CachedTexture* ring =
-                textTexture(*caches_, backend_->renderer, font, px, wrap, h, text, log_, outline)) {
-            auto o = static_cast<float>(outline);
-            blit(*ring, {x - o, y - o, static_cast<float>(ring->w), static_cast<float>(ring->h)},
+        auto o = static_cast<float>(outline);
+        Vec2 ringSize;
+        TTF_Font* ringFont = glyphs ? fontFor(c, font, px, outline, log_) : nullptr;
+        if (ringFont && c.glyphs->layout(renderer, ringFont, outline, text, c.ringRun, ringSize)) {
+            blitRun(c.ringRun, x - o, y - o, style.outlineColor);
+        } else if (CachedTexture* ring = textTexture(c, renderer, font, px, wrap, h, text, log_, outline)) {
+            blit(ring->texture, {x - o, y - o, static_cast<float>(ring->w), static_cast<float>(ring->h)},
                  style.outlineColor);
         }
     }
-    blit(*t, {x, y, w, hh}, style.color);
+    if (glyphs) {
+        blitRun(c.run, x, y, style.color);
+    } else {
+        blit(whole->texture, {x, y, size.x, size.y}, style.color);
+    }
 }
 
 std::vector<std::uint32_t> Canvas::readPixels() {

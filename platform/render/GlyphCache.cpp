@@ -1,0 +1,170 @@
+#include "platform/render/GlyphCache.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Decodes UTF-8 into code points; false on a malformed sequence.
+bool decode(std::string_view s, std::vector<std::uint32_t>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size();) {
+        auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+        unsigned char c = byte(i);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) return false;
+        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char next = byte(i + static_cast<std::size_t>(k));
+            if ((next >> 6) != 0x2) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp == 0 || cp > 0x10FFFF) return false;
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// Where a glyph's texture begins, from its pen position: glyphs reaching left of the pen start there.
+int inkStart(int minX) {
+    return std::min(0, minX);
+}
+
+// The width SDL_ttf gives a text: from its leftmost ink (or its start) to its rightmost ink or the
+// pen's end with the outline on both sides, whichever is further.
+struct Extent {
+    int left = 0, right = 0;
+    void add(int pen, int minX, int maxX) {
+        left = std::min(left, pen + minX);
+        right = std::max(right, pen + maxX);
+    }
+    int width(int penEnd, int outline) const { return std::max(right, penEnd + 2 * outline) - left; }
+};
+
+int utf8(std::uint32_t cp, char* out) {
+    if (cp < 0x80) return out[0] = static_cast<char>(cp), 1;
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+} // namespace
+
+GlyphCache::~GlyphCache() {
+    for (Page& p : pages_)
+        SDL_DestroyTexture(p.texture);
+}
+
+bool GlyphCache::place(SDL_Renderer* renderer, int w, int h, SDL_Texture*& page, SDL_Rect& at) {
+    constexpr int kPageSide = 512, kGap = 1; // a gap, so that no neighbour bleeds in when scaled
+    auto take = [&](Page& p) {
+        if (p.x + w > p.width) p.x = 0, p.y += p.rowHeight + kGap, p.rowHeight = 0;
+        if (p.y + h > p.height || w > p.width) return false;
+        at = {p.x, p.y, w, h};
+        p.x += w + kGap;
+        p.rowHeight = std::max(p.rowHeight, h);
+        page = p.texture;
+        return true;
+    };
+    if (!pages_.empty() && !pagePerGlyph_ && take(pages_.back())) return true;
+    Page p;
+    p.width = pagePerGlyph_ ? w : std::max(kPageSide, w);
+    p.height = pagePerGlyph_ ? h : std::max(kPageSide, h);
+    p.texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+    if (!p.texture) return false;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    // A page starts clear: only the glyphs on it are drawn from it, but scaling samples around them.
+    std::vector<std::uint32_t> clear(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height),
+                                     0);
+    SDL_UpdateTexture(p.texture, nullptr, clear.data(), p.width * 4);
+    pages_.push_back(p);
+    return take(pages_.back());
+}
+
+const GlyphCache::Glyph& GlyphCache::glyph(SDL_Renderer* renderer, TTF_Font* font, int outline,
+                                           std::uint32_t codePoint) {
+    auto [it, fresh] = glyphs_.try_emplace(Key{font, codePoint, 0});
+    Glyph& g = it->second;
+    if (!fresh) return g;
+    int minY = 0, maxY = 0;
+    if (TTF_GlyphMetrics32(font, codePoint, &g.minX, &g.maxX, &minY, &maxY, &g.advance) != 0) return g;
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+    if (!s) return g;
+    // A glyph's own picture is laid out as a text of one glyph; only one that follows the rules of
+    // the whole text's layout can be placed among others.
+    Extent one;
+    one.add(0, g.minX, g.maxX);
+    bool fits = s->w == one.width(g.advance, outline) && s->h == TTF_FontHeight(font) + 2 * outline;
+    SDL_Surface* argb = fits ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(s);
+    if (!argb) return g;
+    if (place(renderer, argb->w, argb->h, g.page, g.source) &&
+        SDL_UpdateTexture(g.page, &g.source, argb->pixels, argb->pitch) == 0)
+        g.usable = true;
+    SDL_FreeSurface(argb);
+    return g;
+}
+
+bool GlyphCache::plainPair(TTF_Font* font, int outline, std::uint32_t a, std::uint32_t b, const Glyph& ga,
+                           const Glyph& gb) {
+    auto [it, fresh] = plainPairs_.try_emplace(Key{font, a, b});
+    if (!fresh) return it->second;
+    // Kerning or a ligature shows in the width SDL_ttf gives the pair.
+    char text[9] = {};
+    int n = utf8(a, text);
+    utf8(b, text + n);
+    int w = 0, h = 0;
+    Extent two;
+    two.add(0, ga.minX, ga.maxX);
+    two.add(ga.advance, gb.minX, gb.maxX);
+    it->second = TTF_SizeUTF8(font, text, &w, &h) == 0 && w == two.width(ga.advance + gb.advance, outline);
+    return it->second;
+}
+
+bool GlyphCache::layout(SDL_Renderer* renderer, TTF_Font* font, int outline, std::string_view text,
+                        std::vector<Placed>& out, Vec2& size) {
+    out.clear();
+    if (!decode(text, codePoints_) || codePoints_.empty()) return false;
+    pens_.clear();
+    Extent extent;
+    int pen = 0, height = 0;
+    const Glyph* previous = nullptr;
+    for (std::size_t i = 0; i < codePoints_.size(); ++i) {
+        const Glyph& g = glyph(renderer, font, outline, codePoints_[i]);
+        if (!g.usable) return false;
+        if (previous && !plainPair(font, outline, codePoints_[i - 1], codePoints_[i], *previous, g))
+            return false;
+        extent.add(pen, g.minX, g.maxX);
+        pens_.push_back(pen);
+        pen += g.advance;
+        height = g.source.h;
+        previous = &g;
+    }
+    // The text's picture starts at its leftmost ink, each glyph's at its own.
+    for (std::size_t i = 0; i < codePoints_.size(); ++i) {
+        const Glyph& g = glyphs_.find(Key{font, codePoints_[i], 0})->second;
+        if (g.maxX <= g.minX) continue; // no ink (a space)
+        int x = pens_[i] + inkStart(g.minX) - extent.left;
+        out.push_back({g.page, g.source, static_cast<float>(x)});
+    }
+    size = {static_cast<float>(extent.width(pen, outline)), static_cast<float>(height)};
+    return true;
+}
+
+} // namespace platform
