@@ -4,11 +4,14 @@
 
 #include <memory>
 
+#include "platform/core/Recycled.h"
+
 namespace platform {
 
-// Base of everything a Ref can point at. The token dies with the object. It is made when the first
-// Ref is: most objects and components are never pointed at, and a spawn should not pay for theirs.
-class Trackable {
+// Base of everything a Ref can point at (scene objects and components), kept in recycled storage.
+// The token dies with the object. It is made when the first Ref is: most objects and components
+// are never pointed at, and a spawn should not pay for theirs; it is recycled too.
+class Trackable : public InRecycledStorage {
 public:
     Trackable() = default;
     // A copy is a new thing with its own life; it never shares the original's token.
@@ -17,7 +20,7 @@ public:
     virtual ~Trackable() = default;
 
     const std::shared_ptr<char>& lifeToken() const {
-        if (!token_) token_ = std::make_shared<char>(0);
+        if (!token_) token_ = std::allocate_shared<char>(RecycledAllocator<char>(), 0);
         return token_;
     }
 

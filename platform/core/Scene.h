@@ -47,7 +47,7 @@ public:
     // Lookups over the active, not-being-destroyed objects, in hierarchy order. Those by class and
     // by tag read the scene's index and cost what they find; the forms that fill `out` reuse its
     // storage, for callers that look every frame.
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const ObjectList& roots() const { return roots_; }
     template <class T>
     T* findFirst() const;
     template <class T>
@@ -122,7 +122,7 @@ private:
 
     Engine& engine_;
     int index_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    ObjectList roots_;
     std::vector<Ref<SceneObject>> keptOnLoad_;
     std::vector<Ref<Component>> pendingSetUp_;
     std::vector<Ref<SceneObject>> pendingDestroy_;

@@ -278,6 +278,14 @@ void SceneObject::setSceneRecursive(Scene* scene) {
         c->setSceneRecursive(scene);
 }
 
+// Copies are made with their lists at the size the original's have, in one step.
+struct ObjectCopier {
+    static void makeRoomLike(SceneObject& copy, const SceneObject& original) {
+        copy.components_.reserve(original.components_.size());
+        copy.children_.reserve(original.children_.size());
+    }
+};
+
 namespace {
 
 // Originals and their copies, sorted by the original once the copy is made (a figure has a few
@@ -307,6 +315,7 @@ std::unique_ptr<SceneObject> copyTree(const SceneObject& from, CopyMap& map) {
     to->setLocalEulerAngles(from.localEulerAngles());
     to->setLocalScale(from.localScale());
     map.objects.add(&from, to.get());
+    ObjectCopier::makeRoomLike(*to, from);
     for (auto& c : from.components()) {
         if (c->isDestroying()) continue;
         Component& copy = to->addComponent(c->clone());

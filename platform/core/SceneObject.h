@@ -20,6 +20,10 @@ class Scene;
 class SceneIndex;
 class SceneObject;
 
+// An object's children and components, in recycled storage as the objects themselves are.
+using ObjectList = RecycledVector<std::unique_ptr<SceneObject>>;
+using ComponentList = RecycledVector<std::unique_ptr<Component>>;
+
 // An object's tag: reads and compares as text; setting it keeps the scene's tag lookups current.
 class ObjectTag {
 public:
@@ -62,7 +66,7 @@ public:
 
     // Hierarchy.
     SceneObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
     SceneObject& child(std::size_t i) const { return *children_[i]; }
     SceneObject& root();
@@ -119,7 +123,7 @@ public:
     Vec2 transformDirection(Vec2 local) const; // rotation only
 
     // Components, in the order they were added.
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     template <class T>
     T* get() const;
     template <class T>
@@ -155,6 +159,7 @@ private:
     friend class ObjectTag;
     friend class SceneIndex;
     friend class TransformWatch;
+    friend struct ObjectCopier;
 
     void noteMoved() {
         if (watch_ && !moveReported_) watch_->report(*this);
@@ -178,8 +183,8 @@ private:
     std::uint32_t watchedHere_ = 0;  // how often this object itself is watched
     std::uint32_t watchedBelow_ = 0; // the same summed over this object and all below it
     bool moveReported_ = false;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ObjectList children_;
+    ComponentList components_;
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};

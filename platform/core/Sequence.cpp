@@ -4,61 +4,6 @@
 
 namespace platform {
 
-namespace {
-
-// Frames are kept in size classes of 64 bytes up to 2 KiB; larger ones go to the heap each time.
-constexpr std::size_t kClassBytes = 64;
-constexpr std::size_t kClasses = 32;
-
-struct FreeFrame {
-    FreeFrame* next;
-};
-
-struct FramePool {
-    FreeFrame* free[kClasses] = {};
-    bool alive = true; // frames freed after the thread's pool ended go straight back to the heap
-    ~FramePool() {
-        alive = false;
-        for (FreeFrame*& head : free) {
-            while (head) {
-                FreeFrame* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
-        }
-    }
-};
-
-// One pool per thread, so that no lock is needed; a frame freed on another thread joins that one's.
-thread_local FramePool pool;
-
-std::size_t classOf(std::size_t size) {
-    return (size + kClassBytes - 1) / kClassBytes - 1;
-}
-
-} // namespace
-
-void* allocateSequenceFrame(std::size_t size) {
-    std::size_t c = classOf(size);
-    if (c >= kClasses || !pool.alive) return ::operator new(size);
-    if (FreeFrame* f = pool.free[c]) {
-        pool.free[c] = f->next;
-        return f;
-    }
-    return ::operator new((c + 1) * kClassBytes);
-}
-
-void freeSequenceFrame(void* frame, std::size_t size) noexcept {
-    std::size_t c = classOf(size);
-    if (c >= kClasses || !pool.alive) {
-        ::operator delete(frame);
-        return;
-    }
-    auto* f = static_cast<FreeFrame*>(frame);
-    f->next = pool.free[c];
-    pool.free[c] = f;
-}
-
 bool Sequence::due() const {
     const auto& p = handle_.promise();
     return p.clock && p.clock->frame() >= p.earliestFrame && p.clock->now() >= p.wakeAt;

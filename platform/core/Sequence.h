@@ -9,16 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Recycled.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
 
 class Component;
-
-// Where sequences keep their state: freed frames are kept by size and handed out again, since the
-// game starts short sequences (a hit's red pulse) many times a second.
-void* allocateSequenceFrame(std::size_t size);
-void freeSequenceFrame(void* frame, std::size_t size) noexcept;
 
 // What a waiting sequence needs to know about time; the engine provides it.
 class SequenceClock {
@@ -43,10 +39,9 @@ public:
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        static void* operator new(std::size_t size) { return allocateSequenceFrame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept {
-            freeSequenceFrame(frame, size);
-        }
+        // In recycled storage: the game starts short sequences (a hit's red pulse) many times a second.
+        static void* operator new(std::size_t size) { return takeRecycled(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { giveRecycled(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -68,7 +68,7 @@ public:
     void stop(); // stops emitting; the particles in flight live on
     void emit(int count);
     bool playing() const { return playing_; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const RecycledVector<Particle>& particles() const { return particles_; }
 
     void onCreate() override;
     void onSetUp() override;
@@ -77,7 +77,7 @@ public:
 private:
     float unit(); // in [0, 1)
 
-    std::vector<Particle> particles_;
+    RecycledVector<Particle> particles_; // effects come and go: their buffers are recycled too
     std::minstd_rand rng_;
     bool playing_ = false;
     float playedFor_ = 0;

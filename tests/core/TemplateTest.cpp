@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/OperationCall.h"
+#include "platform/core/Recycled.h"
 #include "tests/support/TestGame.h"
 
 using namespace platform;
@@ -68,6 +69,57 @@ TEST(Templates, LinksReadEmptyOnceTheTargetIsGone) {
     game.frames(20);
     EXPECT_FALSE(holder.target);
     EXPECT_EQ(holder.target.get(), nullptr);
+}
+
+// A despawned copy's storage is handed to the next spawn, which must start exactly as a fresh copy
+// does, and links to the one that went must not find the one that took its place.
+TEST(Templates, ASpawnAfterADespawnReusesItsStorageAndStartsClean) {
+    TestGame game;
+    auto tmpl = std::make_unique<SceneObject>("spark");
+    SceneObject& arm = tmpl->createChild("arm");
+    auto& link = tmpl->add<Link>();
+    link.target = &arm;
+    link.value = 2.5f;
+
+    SceneObject& first = game.scene().instantiate(*tmpl);
+    auto* firstLink = first.get<Link>();
+    firstLink->value = 9;
+    firstLink->many.emplace_back(&first);
+    first.tag = "Spent";
+    first.find("arm")->setActive(false);
+    first.createChild("extra").add<Link>();
+    const void* firstAt = &first;
+    const void* firstLinkAt = firstLink;
+    Ref<SceneObject> toFirst = &first;
+    Ref<Link> toFirstLink = firstLink;
+    Ref<SceneObject> toFirstArm = first.find("arm");
+    game.scene().destroy(first);
+    game.frames(1);
+
+    SceneObject& again = game.scene().instantiate(*tmpl);
+    if (recyclingStorage()) {
+        EXPECT_EQ(static_cast<const void*>(&again), firstAt) << "the object's storage is reused";
+        EXPECT_EQ(static_cast<const void*>(again.get<Link>()), firstLinkAt) << "the component's too";
+    }
+    EXPECT_FALSE(toFirst) << "a link to the despawned object stays empty";
+    EXPECT_FALSE(toFirstLink);
+    EXPECT_FALSE(toFirstArm);
+    Ref<SceneObject> toAgain = &again;
+    EXPECT_EQ(toAgain.get(), &again);
+
+    auto* l = again.get<Link>();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->value, 2.5f);
+    EXPECT_TRUE(l->many.empty());
+    EXPECT_EQ(l->created, 1);
+    EXPECT_FALSE(l->isSetUp()) << "set-up comes in the next frame, as for any copy";
+    EXPECT_EQ(l->target.get(), again.find("arm"));
+    EXPECT_EQ(again.tag, "Untagged");
+    EXPECT_EQ(again.childCount(), 1u);
+    EXPECT_EQ(again.components().size(), 1u);
+    EXPECT_TRUE(again.find("arm")->activeSelf());
+    game.frames(1);
+    EXPECT_TRUE(l->isSetUp());
 }
 
 TEST(Reflection, DescribesFieldsOperationsAndPriority) {

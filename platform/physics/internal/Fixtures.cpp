@@ -168,8 +168,15 @@ private:
 ColliderState* WorldCore::acquireCollider(Collider& owner) {
     ColliderState* s = colliderPool_.acquire();
     std::uint32_t generation = s->generation;
+    // A state used before keeps its lists' room (they are empty: release emptied them).
+    auto fixtures = std::move(s->fixtures);
+    auto ignores = std::move(s->ignores);
     *s = ColliderState{};
     s->generation = generation;
+    s->fixtures = std::move(fixtures);
+    s->ignores = std::move(ignores);
+    s->fixtures.clear();
+    s->ignores.clear();
     s->core = this;
     s->live = true;
     s->id = ++nextColliderId_;

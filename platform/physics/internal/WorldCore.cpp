@@ -414,7 +414,10 @@ void WorldCore::applyEffectors() {
 
 BodyState* WorldCore::acquireBody() {
     BodyState* s = bodyPool_.acquire();
+    auto colliders = std::move(s->colliders); // a state used before keeps its list's room
     *s = BodyState{};
+    s->colliders = std::move(colliders);
+    s->colliders.clear();
     s->core = this;
     s->live = true;
     return s;
@@ -485,13 +488,14 @@ BodyState* WorldCore::createBody(RigidBody& owner) {
 }
 
 void WorldCore::rehomeColliders(BodyState* s) {
-    for (Collider* c : s->object->componentsInChildren<Collider>()) {
+    // Moving a collider between bodies adds or removes no component: no list needs making.
+    s->object->forEachInChildren<Collider>([&](Collider* c) {
         ColliderState* cs = c->state();
-        if (!cs || !cs->attached || cs->body == s) continue;
-        if (c->object().componentInParents<RigidBody>() != s->owner) continue;
+        if (!cs || !cs->attached || cs->body == s) return;
+        if (c->object().componentInParents<RigidBody>() != s->owner) return;
         detach(cs);
         attach(cs);
-    }
+    });
 }
 
 namespace {
