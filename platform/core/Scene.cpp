@@ -7,7 +7,16 @@
 
 namespace platform {
 
-Scene::Scene(Engine& engine, int index) : engine_(engine), index_(index) {}
+Scene::Scene(Engine& engine, int index) : engine_(engine), index_(index) {
+    // The lists of what is to go this frame: room for a busy frame's worth at once, so that play
+    // does not grow them now and then.
+    constexpr std::size_t kRoom = 256;
+    pendingDestroy_.reserve(kRoom);
+    pendingRemoval_.reserve(kRoom);
+    destroyBatch_.reserve(kRoom);
+    removalBatch_.reserve(kRoom);
+    delayed_.reserve(kRoom);
+}
 
 Scene::~Scene() {
     clearIndex();

@@ -508,7 +508,7 @@ bool inDestroyedTree(const SceneObject& o) {
 } // namespace
 
 void WorldCore::destroyBody(BodyState* s) {
-    std::vector<ColliderState*> colliders;
+    decltype(s->colliders) colliders;
     colliders.swap(s->colliders);
     for (ColliderState* c : colliders) {
         destroyFixtures(c);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Contact.h"
+#include "platform/core/Recycled.h"
 #include "platform/core/TransformWatch.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/PairTable.h"
@@ -48,31 +49,43 @@ inline bool finite(Vec2 v) {
 
 // Stable storage with reuse: states are referred to by pointer from Box2D user data and from queued
 // contact events, so they never move; a freed state's generation changes so stale events can tell.
+// States are made in blocks of kBlock, and the free list has room for every state there is, so
+// that releasing never allocates and acquiring does once per block.
 template <class T>
 class StatePool {
 public:
     T* acquire() {
-        if (free_.empty()) return &items_.emplace_back();
-        T* t = free_.back();
-        free_.pop_back();
-        return t;
+        if (!free_.empty()) {
+            T* t = free_.back();
+            free_.pop_back();
+            return t;
+        }
+        if (used_ == kBlock * blocks_.size()) {
+            blocks_.push_back(std::make_unique<T[]>(kBlock));
+            free_.reserve(kBlock * blocks_.size());
+        }
+        ++used_;
+        return &blocks_.back()[(used_ - 1) % kBlock];
     }
     void release(T* t) { free_.push_back(t); }
     bool anyLive() const {
-        for (auto& t : items_) {
-            if (t.live) return true;
+        for (std::size_t i = 0; i < used_; ++i) {
+            if (at(i).live) return true;
         }
         return false;
     }
     template <class F>
     void forEachLive(F&& f) {
-        for (auto& t : items_) {
-            if (t.live) f(t);
+        for (std::size_t i = 0; i < used_; ++i) {
+            if (at(i).live) f(at(i));
         }
     }
 
 private:
-    std::deque<T> items_;
+    static constexpr std::size_t kBlock = 32;
+    T& at(std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t used_ = 0;
     std::vector<T*> free_;
 };
 
@@ -115,7 +128,8 @@ struct BodyState {
     WorldCore* core = nullptr;
     bool live = false;
     RigidBody* owner = nullptr; // null: the static body of a collider that has no rigid body
-    std::vector<ColliderState*> colliders;
+    // The lists of states come and go with spawns: they are in recycled storage.
+    RecycledVector<ColliderState*> colliders;
     int depth = 0;
     std::size_t index = 0;
     Vec2 movePosition;
@@ -133,10 +147,10 @@ struct ColliderState {
     Collider* owner = nullptr;
     BodyState* body = nullptr;         // the body its fixtures are on, while attached
     BodyState* implicitBody = nullptr; // its own static body when it has no rigid body
-    std::vector<b2Fixture*> fixtures;
+    RecycledVector<b2Fixture*> fixtures;
     bool attached = false;
-    std::vector<ColliderState*> ignores; // colliders it does not collide with
-    unsigned queryStamp = 0;             // the last query that reported it
+    RecycledVector<ColliderState*> ignores; // colliders it does not collide with
+    unsigned queryStamp = 0;                // the last query that reported it
 };
 
 struct JointState {
