@@ -31,7 +31,7 @@ struct RecycledAllocator {
     }
     void deallocate(T* p, std::size_t n) noexcept {
         if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            return ::operator delete(p, n * sizeof(T), std::align_val_t(alignof(T)));
+            return ::operator delete(p, std::align_val_t(alignof(T)));
         giveRecycled(p, n * sizeof(T));
     }
     template <class U>
@@ -49,8 +49,8 @@ struct InRecycledStorage {
     static void operator delete(void* block, std::size_t bytes) noexcept { giveRecycled(block, bytes); }
     // Over-aligned classes take their blocks from the heap.
     static void* operator new(std::size_t bytes, std::align_val_t a) { return ::operator new(bytes, a); }
-    static void operator delete(void* block, std::size_t bytes, std::align_val_t a) noexcept {
-        ::operator delete(block, bytes, a);
+    static void operator delete(void* block, std::size_t, std::align_val_t a) noexcept {
+        ::operator delete(block, a);
     }
 };
 
