@@ -137,10 +137,22 @@ bool GlyphCache::plainPair(TTF_Font* font, int outline, std::uint32_t a, std::ui
     return it->second;
 }
 
+void GlyphCache::prepareDigits(SDL_Renderer* renderer, TTF_Font* font, int outline) {
+    // A font that writes a number writes others: its digits and their pairs are made at once, so
+    // that a count going up meets nothing new while it is played.
+    for (std::uint32_t a = '0'; a <= '9'; ++a)
+        for (std::uint32_t b = '0'; b <= '9'; ++b)
+            plainPair(font, outline, a, b, glyph(renderer, font, outline, a),
+                      glyph(renderer, font, outline, b));
+}
+
 bool GlyphCache::layout(SDL_Renderer* renderer, TTF_Font* font, int outline, std::string_view text,
                         std::vector<Placed>& out, Vec2& size) {
     out.clear();
     if (!decode(text, codePoints_) || codePoints_.empty()) return false;
+    bool number = std::any_of(codePoints_.begin(), codePoints_.end(),
+                              [](std::uint32_t c) { return c >= '0' && c <= '9'; });
+    if (number && digitsMade_.insert(font).second) prepareDigits(renderer, font, outline);
     pens_.clear();
     Extent extent;
     int pen = 0, height = 0;

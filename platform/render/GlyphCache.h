@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -69,6 +70,7 @@ private:
 
     // Room for a picture of this size on a page (a new page when none has it), or false.
     bool place(SDL_Renderer* renderer, int w, int h, SDL_Texture*& page, SDL_Rect& at);
+    void prepareDigits(SDL_Renderer* renderer, TTF_Font* font, int outline);
     const Glyph& glyph(SDL_Renderer* renderer, TTF_Font* font, int outline, std::uint32_t codePoint);
     bool plainPair(TTF_Font* font, int outline, std::uint32_t a, std::uint32_t b, const Glyph& ga,
                    const Glyph& gb);
@@ -76,6 +78,7 @@ private:
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     std::unordered_map<Key, bool, KeyHash> plainPairs_;
     std::vector<Page> pages_;
+    std::unordered_set<const TTF_Font*> digitsMade_;
     bool pagePerGlyph_;
     std::vector<std::uint32_t> codePoints_; // kept between calls
     std::vector<int> pens_;
