@@ -19,12 +19,4 @@ void NitroStrips::exit(const platform::SceneObject& area) {
     std::erase_if(strips_, [](auto& s) { return !s; });
 }
 
-std::vector<float> NitroStrips::speeds() const {
-    std::vector<float> out;
-    for (auto& strip : strips_) {
-        if (strip) out.push_back(strip->speed);
-    }
-    return out;
-}
-
 } // namespace ragride

@@ -16,8 +16,13 @@ public:
     void enter(const platform::SceneObject& area);
     void exit(const platform::SceneObject& area);
 
-    // The push speeds of the strips the body is inside, strips that no longer exist left out.
-    std::vector<float> speeds() const;
+    // Calls `push(speed)` with the push speed of each strip the body is inside, in the order they
+    // were entered, strips that no longer exist left out. Asked every physics step: it builds no list.
+    template <class Push>
+    void eachSpeed(Push&& push) const {
+        for (auto& strip : strips_)
+            if (strip) push(strip->speed);
+    }
 
 private:
     std::vector<platform::Ref<Nitro>> strips_;

@@ -237,8 +237,7 @@ void carController::onFixedStep(float) {
     if (!_body) return;
     // Strips push along the world's +x whatever the heading: an acceleration, so any vehicle speeds up
     // alike.
-    for (float speed : strips_.speeds())
-        _body->addForce({speed * _body->getMass(), 0});
+    strips_.eachSpeed([&](float speed) { _body->addForce({speed * _body->getMass(), 0}); });
 }
 
 void carController::onCollisionBegin(const platform::Collision& collision) {

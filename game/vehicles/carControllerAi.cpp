@@ -42,8 +42,7 @@ void carControllerAi::onFrame(float) {
 void carControllerAi::onFixedStep(float) {
     if (!body_) return;
     // A plain force, not an acceleration: a heavy self-driving vehicle gains less from a strip.
-    for (float speed : strips_.speeds())
-        body_->addForce({speed, 0});
+    strips_.eachSpeed([&](float speed) { body_->addForce({speed, 0}); });
 }
 
 void carControllerAi::onTriggerEnter(platform::Collider& other) {
