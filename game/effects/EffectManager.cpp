@@ -1,6 +1,22 @@
 #include "game/effects/EffectManager.h"
 
+#include "platform/core/Scene.h"
+
 namespace ragride {
+
+namespace {
+// How many of each can be in play at once, near enough: a crash throws blood and dust from a dozen
+// bones, each living a second and a half; the rest come one or two at a time.
+constexpr int kHitEffects = 12;
+constexpr int kOtherEffects = 2;
+} // namespace
+
+void EffectManager::onSetUp() {
+    for (auto* effect : {&_blood, &_dust})
+        if (*effect) scene().keepRoomFor(**effect, kHitEffects);
+    for (auto* effect : {&_smoke, &_stickFire, &_vechicleFair, &_hitFire, &_explosion, &_bullet})
+        if (*effect) scene().keepRoomFor(**effect, kOtherEffects);
+}
 
 void EffectManager::describe(platform::Describe<EffectManager>& d) {
     d.field("_blood", &EffectManager::_blood)

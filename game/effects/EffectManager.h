@@ -1,6 +1,7 @@
 // The scene's effect templates: the one place where a scene links the blood, dust, smoke, flames,
-// muzzle flash, explosion and bullet that every other component copies its effects from. It has no
-// behaviour of its own; whoever copies a template also destroys the copy after its own delay.
+// muzzle flash, explosion and bullet that every other component copies its effects from. Its one
+// behaviour: at set-up it makes room for a crash's worth of each, so that effects spawned in play
+// take their storage from it; whoever copies a template also destroys the copy after its own delay.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -20,6 +21,8 @@ public:
     platform::TemplateRef _hitFire;      // the tank gun's muzzle flash
     platform::TemplateRef _explosion;    // explosion burst
     platform::TemplateRef _bullet;       // the tank's bullet
+
+    void onSetUp() override;
 };
 
 } // namespace ragride

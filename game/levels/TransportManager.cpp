@@ -46,7 +46,10 @@ int TransportManager::build(int count) {
         log().info("TransportManager: there is no vehicle " + std::to_string(count) + "; building vehicle " +
                    std::to_string(index));
     }
-    curCar = &scene().instantiate(*transport[static_cast<std::size_t>(index)], {0, 0, 0});
+    const platform::SceneObject& chosen = *transport[static_cast<std::size_t>(index)];
+    curCar = &scene().instantiate(chosen, {0, 0, 0});
+    // The vehicle put back on its wheels is built while this one is still there: room for it now.
+    scene().keepRoomFor(chosen);
     curPlayer = index;
     prefs(*this).setInt(keys::chosenVehicle, index);
     return index;

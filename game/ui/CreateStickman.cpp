@@ -60,6 +60,9 @@ void CreateStickman::onSetUp() {
     }
     if (std::string problem = listProblem(); !problem.empty())
         log().info("CreateStickman: " + object().path() + ": " + problem + "; nothing is placed");
+    // Sticks are placed in play, the demonstration one again and again.
+    for (auto& stick : goStick)
+        if (stick) scene().keepRoomFor(*stick);
 }
 
 void CreateStickman::onFrame(float frameTime) {

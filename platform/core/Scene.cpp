@@ -78,6 +78,29 @@ SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, floa
     return object;
 }
 
+void Scene::keepRoomFor(const SceneObject& original, int copies) {
+    auto kept =
+        std::find_if(roomKept_.begin(), roomKept_.end(), [&](auto& r) { return r.first == &original; });
+    int asked = kept == roomKept_.end() ? 0 : kept->second;
+    if (copies <= asked) return;
+    if (kept == roomKept_.end()) {
+        roomKept_.emplace_back(&original, copies);
+    } else {
+        kept->second = copies;
+    }
+    roomToMake_.push_back({&original, copies - asked});
+}
+
+void Scene::makeRoom() {
+    // Copies made and dropped at once, outside the scene: no hook runs, and their storage stays.
+    std::vector<std::unique_ptr<SceneObject>> room;
+    for (auto& [original, copies] : roomToMake_) {
+        for (int i = 0; i < copies; ++i)
+            room.push_back(original->clone());
+    }
+    roomToMake_.clear();
+}
+
 void Scene::destroy(SceneObject& object, float delay) {
     if (object.scene_ != this || object.destroying_) return;
     if (delay > 0) {
@@ -443,6 +466,9 @@ void Scene::flushDestroys() {
         }
         objects.clear();
     }
+    // Room asked for during the frame is made once the frame is over, so that what the rest of a
+    // scene's loading made does not take it.
+    if (!roomToMake_.empty()) makeRoom();
 }
 
 std::vector<std::unique_ptr<SceneObject>> Scene::teardown() {

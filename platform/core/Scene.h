@@ -36,6 +36,12 @@ public:
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& instantiate(const SceneObject& original, Vec3 position, float rotation = 0,
                              SceneObject* parent = nullptr);
+    // Makes room in recycled storage for `copies` copies of `original` (their objects, components,
+    // lists and link tokens) at the end of the frame, so that spawning that many during play takes
+    // none of those from the heap; a despawned copy leaves its room to the next. Asking again for as
+    // many or fewer does nothing. For what the game spawns in play (effects, a vehicle put back on
+    // its wheels). `original` must outlive the frame (templates do).
+    void keepRoomFor(const SceneObject& original, int copies = 1);
 
     // Destruction happens at the end of the frame; with a delay, after that many scaled seconds.
     void destroy(SceneObject& object, float delay = 0);
@@ -88,6 +94,7 @@ public:
     std::uint64_t objectsEntered() const { return objectsEntered_; }
 
 private:
+    void makeRoom();
     friend class SceneObject;
     friend class Component;
     friend class Engine;
@@ -124,6 +131,8 @@ private:
     int index_;
     ObjectList roots_;
     std::vector<Ref<SceneObject>> keptOnLoad_;
+    std::vector<std::pair<const SceneObject*, int>> roomKept_;   // asked for by keepRoomFor
+    std::vector<std::pair<const SceneObject*, int>> roomToMake_; // at the end of this frame
     std::vector<Ref<Component>> pendingSetUp_;
     std::vector<Ref<SceneObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingRemoval_;

@@ -122,6 +122,26 @@ TEST(Templates, ASpawnAfterADespawnReusesItsStorageAndStartsClean) {
     EXPECT_TRUE(l->isSetUp());
 }
 
+// Room for spawns is made outside the scene: nothing enters it, no hook runs, and the template
+// may be spawned as usual afterwards.
+TEST(Templates, RoomKeptForSpawnsLeavesTheSceneAndTheTemplateAlone) {
+    TestGame game;
+    auto tmpl = std::make_unique<SceneObject>("spark");
+    tmpl->createChild("arm").add<Link>();
+    tmpl->add<Link>().target = tmpl->find("arm");
+    std::uint64_t entered = game.scene().objectsEntered();
+    game.scene().keepRoomFor(*tmpl, 3);
+    game.scene().keepRoomFor(*tmpl, 2); // fewer than asked before: nothing more
+    game.frames(2);
+    EXPECT_EQ(game.scene().objectsEntered(), entered);
+    EXPECT_EQ(tmpl->get<Link>()->created, 0);
+    EXPECT_EQ(tmpl->get<Link>()->target.get(), tmpl->find("arm"));
+
+    SceneObject& copy = game.scene().instantiate(*tmpl);
+    EXPECT_EQ(copy.get<Link>()->created, 1);
+    EXPECT_EQ(copy.get<Link>()->target.get(), copy.find("arm"));
+}
+
 TEST(Reflection, DescribesFieldsOperationsAndPriority) {
     const TypeInfo& t = TypeInfo::of<Link>();
     EXPECT_EQ(t.name, "Link");
