@@ -93,10 +93,20 @@ void Scene::keepRoomFor(const SceneObject& original, int copies) {
 
 void Scene::makeRoom() {
     // Copies made and dropped at once, outside the scene: no hook runs, and their storage stays.
+    // Every object and component of them gets its life token, as links made in play would.
     std::vector<std::unique_ptr<SceneObject>> room;
+    auto tokens = [](auto& self, const SceneObject& o) -> void {
+        o.lifeToken();
+        for (auto& c : o.components())
+            c->lifeToken();
+        for (auto& child : o.children())
+            self(self, *child);
+    };
     for (auto& [original, copies] : roomToMake_) {
-        for (int i = 0; i < copies; ++i)
+        for (int i = 0; i < copies; ++i) {
             room.push_back(original->clone());
+            tokens(tokens, *room.back());
+        }
     }
     roomToMake_.clear();
 }

@@ -304,6 +304,30 @@ struct CopyList {
 struct CopyMap {
     CopyList<SceneObject> objects;
     CopyList<Component> components;
+    bool inUse = false;
+};
+
+// The lists of a copy in the making, kept from one copy to the next (spawns copy all the time);
+// a copy made while another is being made (a component's copy that copies a tree) has its own.
+class CopyLists {
+public:
+    CopyLists() : map_(kept().inUse ? own_ : kept()) {
+        map_.inUse = true;
+        map_.objects.pairs.clear();
+        map_.components.pairs.clear();
+    }
+    ~CopyLists() { map_.inUse = false; }
+    CopyLists(const CopyLists&) = delete;
+    CopyLists& operator=(const CopyLists&) = delete;
+    CopyMap& map() { return map_; }
+
+private:
+    static CopyMap& kept() {
+        thread_local CopyMap lists;
+        return lists;
+    }
+    CopyMap own_;
+    CopyMap& map_;
 };
 
 std::unique_ptr<SceneObject> copyTree(const SceneObject& from, CopyMap& map) {
@@ -331,7 +355,8 @@ std::unique_ptr<SceneObject> copyTree(const SceneObject& from, CopyMap& map) {
 } // namespace
 
 std::unique_ptr<SceneObject> SceneObject::clone() const {
-    CopyMap map;
+    CopyLists lists;
+    CopyMap& map = lists.map();
     auto copy = copyTree(*this, map);
     map.objects.sort();
     map.components.sort();

@@ -21,8 +21,10 @@ void BoxCollider::buildShape(physics_internal::ShapeSink& sink) const {
         return;
     }
     Vec2 s = sink.scale(), h = size * 0.5f;
-    sink.convex({scaled(offset + Vec2{-h.x, -h.y}, s), scaled(offset + Vec2{h.x, -h.y}, s),
-                 scaled(offset + Vec2{h.x, h.y}, s), scaled(offset + Vec2{-h.x, h.y}, s)});
+    // On the stack: a spawned vehicle builds dozens of boxes.
+    const Vec2 corners[] = {scaled(offset + Vec2{-h.x, -h.y}, s), scaled(offset + Vec2{h.x, -h.y}, s),
+                            scaled(offset + Vec2{h.x, h.y}, s), scaled(offset + Vec2{-h.x, h.y}, s)};
+    sink.convex(corners);
 }
 
 void CircleCollider::buildShape(physics_internal::ShapeSink& sink) const {
@@ -49,8 +51,9 @@ void CapsuleCollider::buildShape(physics_internal::ShapeSink& sink) const {
     }
     Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
     Vec2 side = vertical ? Vec2{1, 0} : Vec2{0, 1};
-    sink.convex({c - axis * half - side * r, c - axis * half + side * r, c + axis * half + side * r,
-                 c + axis * half - side * r});
+    const Vec2 middle[] = {c - axis * half - side * r, c - axis * half + side * r, c + axis * half + side * r,
+                           c + axis * half - side * r};
+    sink.convex(middle);
     // Each end circle overlaps the box by half its area; half density keeps the total mass right.
     sink.circle(c + axis * half, r, 0.5f);
     sink.circle(c - axis * half, r, 0.5f);

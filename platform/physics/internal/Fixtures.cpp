@@ -49,7 +49,7 @@ public:
         add(shape, densityScale);
     }
 
-    void convex(const std::vector<Vec2>& points, float densityScale) override {
+    void convex(std::span<const Vec2> points, float densityScale) override {
         // Most shapes (boxes, capsule pieces) are a small convex outline already: straight to Box2D,
         // which makes the same polygon of them as the long way would.
         if (points.size() <= static_cast<std::size_t>(b2_maxPolygonVertices)) {

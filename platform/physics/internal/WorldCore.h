@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -210,7 +211,7 @@ struct ShapeSink {
     virtual ~ShapeSink() = default;
     virtual Vec2 scale() const = 0;
     virtual void circle(Vec2 center, float radius, float densityScale = 1) = 0;
-    virtual void convex(const std::vector<Vec2>& points, float densityScale = 1) = 0;
+    virtual void convex(std::span<const Vec2> points, float densityScale = 1) = 0;
     virtual void paths(const std::vector<std::vector<Vec2>>& paths) = 0;
     virtual void reject(const std::string& why) = 0;
 };
