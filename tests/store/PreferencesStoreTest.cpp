@@ -112,6 +112,18 @@ struct Store : ::testing::Test {
         s.setInt("bravo", 2);
         s.setInt("charlie", 3);
     }
+    // Another hand garbles the table's page and bumps the change counter, so an open store reads
+    // the file again and finds the damage in use.
+    void garbleTable() {
+        int pageSize = pragmaPage(file, "PRAGMA page_size");
+        int tablePage = pragmaPage(file, "SELECT rootpage FROM sqlite_master WHERE name = 'prefs'");
+        std::string bytes = readBytes(file);
+        std::size_t start = static_cast<std::size_t>(tablePage - 1) * static_cast<std::size_t>(pageSize);
+        for (std::size_t i = start; i < start + static_cast<std::size_t>(pageSize); ++i)
+            bytes[i] = '\xa7';
+        bytes[27] = static_cast<char>(bytes[27] + 1);
+        writeBytes(file, bytes);
+    }
     std::vector<fs::path> asideCopies() const {
         std::vector<fs::path> out;
         for (auto& e : fs::directory_iterator(dir)) {
@@ -352,15 +364,7 @@ TEST_F(Store, DamageFoundInUseMovesTheFileAsideAndTheFailedWriteIsNotLost) {
     writeStore();
     PreferencesStore s(file.string(), log);
     ASSERT_EQ(s.getInt("alpha"), 1);
-    // Another hand garbles the table's page and bumps the change counter, so the store reads again.
-    int pageSize = pragmaPage(file, "PRAGMA page_size");
-    int tablePage = pragmaPage(file, "SELECT rootpage FROM sqlite_master WHERE name = 'prefs'");
-    std::string bytes = readBytes(file);
-    std::size_t start = static_cast<std::size_t>(tablePage - 1) * static_cast<std::size_t>(pageSize);
-    for (std::size_t i = start; i < start + static_cast<std::size_t>(pageSize); ++i)
-        bytes[i] = '\xa7';
-    bytes[27] = static_cast<char>(bytes[27] + 1);
-    writeBytes(file, bytes);
+    garbleTable();
 
     EXPECT_TRUE(s.setInt("totalScore", 99));
     EXPECT_EQ(s.getInt("totalScore"), 99);
@@ -453,16 +457,6 @@ TEST_F(Store, TheKeptEntriesAreWhatTheFileListsAfterEveryChange) {
         }
         return out;
     };
-    auto garble = [this] {
-        int pageSize = pragmaPage(file, "PRAGMA page_size");
-        int tablePage = pragmaPage(file, "SELECT rootpage FROM sqlite_master WHERE name = 'prefs'");
-        std::string bytes = readBytes(file);
-        std::size_t start = static_cast<std::size_t>(tablePage - 1) * static_cast<std::size_t>(pageSize);
-        for (std::size_t i = start; i < start + static_cast<std::size_t>(pageSize); ++i)
-            bytes[i] = '\xa7';
-        bytes[27] = static_cast<char>(bytes[27] + 1); // the change counter: the store reads again
-        writeBytes(file, bytes);
-    };
     PreferencesStore s(file.string(), log);
     ASSERT_TRUE(s.entries().empty());
     struct Step {
@@ -500,7 +494,7 @@ TEST_F(Store, TheKeptEntriesAreWhatTheFileListsAfterEveryChange) {
          [&] {
              s.setInt("alpha", 1);
              sql(file, "INSERT INTO prefs VALUES (CAST(X'41ff' AS TEXT), 0, 5)");
-             garble();
+             garbleTable();
              EXPECT_TRUE(s.setInt("afterDamage", 2));
          }},
     };
