@@ -202,6 +202,15 @@ private:
 
 namespace platform {
 
+inline void TransformWatch::place(SceneObject& object, Vec3 localPosition, float localRotation) {
+    object.localPosition_ = localPosition;
+    object.localEuler_.z = localRotation;
+}
+
+inline const void* TransformWatch::placeAddress(const SceneObject& object) {
+    return &object.localPosition_;
+}
+
 template <class T>
 T* SceneObject::get() const {
     for (auto& c : components_) {

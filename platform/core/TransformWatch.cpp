@@ -80,9 +80,4 @@ void TransformWatch::watchedAt(SceneObject& top, std::vector<SceneObject*>& out)
         watchedAt(*child, out);
 }
 
-void TransformWatch::place(SceneObject& object, Vec3 localPosition, float localRotation) {
-    object.localPosition_ = localPosition;
-    object.localEuler_.z = localRotation;
-}
-
 } // namespace platform

@@ -42,6 +42,8 @@ public:
     // The owner's own write of a watched object's local place (say, a body's pose after a step): it
     // is not reported back as a move.
     static void place(SceneObject& object, Vec3 localPosition, float localRotation);
+    // Where `place` writes, for a pass over many objects to ask for it early.
+    static const void* placeAddress(const SceneObject& object);
 
 private:
     friend class SceneObject;

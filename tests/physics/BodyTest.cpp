@@ -89,6 +89,26 @@ TEST_F(Bodies, ASleepingBodyIsMovedByCodeAndWokenAndWrittenBackByAHit) {
     EXPECT_NEAR(box.rotation(), bodyOf(box).rotation(), 1e-3f);
 }
 
+// The write-back keeps the scale and depth code gave an object last, not those it had when its body
+// was made: a grown cart takes its rider along at twice the distance.
+TEST_F(Bodies, ScaleAndDepthSetByCodeOnAMovingBodyHoldForWhatHangsFromIt) {
+    SceneObject& cart = game.box({0, 0}, {1, 1}, BodyType::Dynamic, "Cart");
+    SceneObject& rider = game.box({1, 0}, {0.2f, 0.2f}, BodyType::Dynamic, "Rider");
+    rider.setParent(&cart);
+    for (SceneObject* o : {&cart, &rider}) {
+        bodyOf(*o).setGravityScale(0);
+        bodyOf(*o).setVelocity({1, 0});
+    }
+    game.steps(5);
+    cart.setLocalScale({2, 2, 1});
+    cart.setLocalPosition({cart.localPosition().x, cart.localPosition().y, 3});
+    game.steps(5);
+    EXPECT_FLOAT_EQ(cart.localPosition().z, 3);
+    EXPECT_NEAR(rider.localPosition().x, 1, 1e-4f) << "it keeps its place under the grown cart";
+    EXPECT_NEAR(bodyOf(rider).position().x, bodyOf(cart).position().x + 2, 1e-4f);
+    EXPECT_NEAR(rider.position().x, bodyOf(rider).position().x, 1e-4f);
+}
+
 // A lamp on a moving cart, once straight on it and once through a holder without a body: its body
 // stays at rest, so nothing writes it, yet it must go where the cart takes its object.
 TEST_F(Bodies, BodiesThatDoNotMoveThemselvesGoWhereTheBodyTheyHangFromTakesThem) {

@@ -77,14 +77,14 @@ inline WorldPose worldPoseOf(const SceneObject& o) {
     return composeChild(worldPoseOf(*o.parent()), o);
 }
 
-// The object's local position (x, y; z as it is) and rotation that put it at (position, rotation) in
-// the world under a parent at `parent`.
-inline void localPlace(const SceneObject& o, const WorldPose& parent, Vec2 position, float rotation,
-                       Vec3& local, float& localRotation) {
-    local = o.localPosition();
+// The local position (x, y, with `z` as given) and rotation that put an object at (position,
+// rotation) in the world under a parent at `parent`.
+inline void localPlace(float z, const WorldPose& parent, Vec2 position, float rotation, Vec3& local,
+                       float& localRotation) {
     Vec2 d = parent.unrotate(position - parent.position);
     local.x = parent.scale.x != 0 ? d.x / parent.scale.x : d.x;
     local.y = parent.scale.y != 0 ? d.y / parent.scale.y : d.y;
+    local.z = z;
     float mirror = parent.scale.x * parent.scale.y < 0 ? -1.0f : 1.0f;
     localRotation = mirror * (rotation - parent.rotation);
 }
@@ -94,17 +94,9 @@ inline void localPlace(const SceneObject& o, const WorldPose& parent, Vec2 posit
 inline void writeWorldPose(SceneObject& o, const WorldPose& parent, Vec2 position, float rotation) {
     Vec3 local;
     float localRotation;
-    localPlace(o, parent, position, rotation, local, localRotation);
+    localPlace(o.localPosition().z, parent, position, rotation, local, localRotation);
     o.setLocalPosition(local);
     o.setLocalRotation(localRotation);
-}
-
-// The same as the physics world's own write after a step, which its watch does not report as a move.
-inline void placeWorldPose(SceneObject& o, const WorldPose& parent, Vec2 position, float rotation) {
-    Vec3 local;
-    float localRotation;
-    localPlace(o, parent, position, rotation, local, localRotation);
-    TransformWatch::place(o, local, localRotation);
 }
 
 // A point given in the object's scaled local frame, in the world.

@@ -155,8 +155,9 @@ void WorldCore::queueMoved() {
 }
 
 const WorldPose& WorldCore::currentPose(BodyState* s, unsigned stamp) {
-    if (s->passStamp == stamp) return s->pass;
+    if (s->passStamp == stamp) return s->passWritten ? s->written : s->pass;
     s->passStamp = stamp;
+    s->passWritten = false;
     const SceneObject& o = *s->object;
     bool sameLocal = LocalPose::of(o) == s->writtenLocal;
     if (!s->parent) {
@@ -180,27 +181,38 @@ WorldPose WorldCore::parentPose(BodyState* s, unsigned stamp) {
     return worldPoseOf(*s->parent);
 }
 
+void WorldCore::takeLocalShape(BodyState* s) {
+    Vec3 p = s->object->localPosition(), scale = s->object->localScale();
+    s->localZ = p.z;
+    s->localScale = {scale.x, scale.y};
+}
+
 void WorldCore::noteSynced(BodyState* s, const WorldPose& world, const WorldPose& parent) {
     s->written = world;
     s->writtenLocal = LocalPose::of(*s->object);
     s->parentAtWrite = parent;
+    takeLocalShape(s);
 }
 
 void WorldCore::noteSynced(BodyState* s, const WorldPose& world) {
     noteSynced(s, world, s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{});
 }
 
-// The sync passes visit states, their bodies and their objects scattered over memory; asking for
-// them a few bodies early hides most of the waiting.
+// The write-back visits states, their bodies and their objects scattered over memory; asking for them
+// some bodies early hides most of the waiting. The object is only written.
 void WorldCore::prefetchAhead(std::size_t i) const {
-    constexpr std::size_t kAhead = 4;
-    if (i + 2 * kAhead < bodies_.size()) __builtin_prefetch(bodies_[i + 2 * kAhead]);
+    constexpr std::size_t kAhead = 8;
+    if (i + 2 * kAhead < bodies_.size()) {
+        const char* state = reinterpret_cast<const char*>(bodies_[i + 2 * kAhead]);
+        __builtin_prefetch(state);
+        __builtin_prefetch(state + 64);
+        __builtin_prefetch(state + 128);
+    }
     if (i + kAhead < bodies_.size()) {
         const BodyState* next = bodies_[i + kAhead];
         __builtin_prefetch(next->body);
-        __builtin_prefetch(next->object);
-        __builtin_prefetch(reinterpret_cast<const char*>(next->object) + 128);
-        __builtin_prefetch(reinterpret_cast<const char*>(next->object) + 192);
+        __builtin_prefetch(reinterpret_cast<const char*>(next->body) + 48);
+        __builtin_prefetch(TransformWatch::placeAddress(*next->object), 1);
     }
 }
 
@@ -231,6 +243,7 @@ void WorldCore::syncBeforeStep(float dt) {
               [](const BodyState* a, const BodyState* b) { return a->index < b->index; });
     for (BodyState* s : attention_) {
         b2Body* b = s->body;
+        takeLocalShape(s);
         // A kinematic part that does not move by itself goes where its object is taken.
         s->carried = b->GetType() == b2_kinematicBody && s->parent &&
                      b->GetLinearVelocity().LengthSquared() == 0 && b->GetAngularVelocity() == 0;
@@ -377,10 +390,11 @@ void WorldCore::writePosesBack() {
             continue;
         }
         SceneObject& o = *s->object;
-        Vec3 scale = o.localScale();
+        Vec2 scale = s->localScale;
         if (!s->parent) {
-            TransformWatch::place(o, {position.x, position.y, o.localPosition().z}, rotation);
-            s->written = WorldPose{position, rotation, {scale.x, scale.y}};
+            TransformWatch::place(o, {position.x, position.y, s->localZ}, rotation);
+            s->written = WorldPose{position, rotation, scale};
+            s->writtenLocal = {position.x, position.y, rotation, scale.x, scale.y};
         } else {
             WorldPose fallback;
             const WorldPose* parent = &fallback;
@@ -389,13 +403,16 @@ void WorldCore::writePosesBack() {
             } else {
                 fallback = worldPoseOf(*s->parent);
             }
-            placeWorldPose(o, *parent, position, rotation);
+            Vec3 local;
+            float localRotation;
+            localPlace(s->localZ, *parent, position, rotation, local, localRotation);
+            TransformWatch::place(o, local, localRotation);
             s->written =
                 WorldPose{position, rotation, {parent->scale.x * scale.x, parent->scale.y * scale.y}};
+            s->writtenLocal = {local.x, local.y, localRotation, scale.x, scale.y};
             s->parentAtWrite = *parent;
         }
-        s->writtenLocal = LocalPose::of(o);
-        s->pass = s->written;
+        s->passWritten = true;
         s->passStamp = stamp;
         s->movedStamp = stamp;
         s->previousPosition = s->currentPosition;

@@ -90,9 +90,9 @@ private:
     std::vector<T*> free_;
 };
 
-// The fields the sync passes read for every body come first, so a pass over thousands of bodies
-// touches as few cache lines as it can.
-struct BodyState {
+// The fields the write-back after a step reads and writes for every moving body come first, in as
+// few cache lines as they fit: a pass over thousands of bodies waits mostly on memory.
+struct alignas(64) BodyState {
     b2Body* body = nullptr;
     SceneObject* object = nullptr;
 
@@ -103,29 +103,33 @@ struct BodyState {
     unsigned passStamp = 0;           // which sync pass `pass` belongs to
     unsigned movedStamp = 0;          // the last write-back pass that moved the object in the world
 
+    // A kinematic body under a parent that follows its object in this step (it was sent to the object's
+    // pose, or has no motion of its own): the object keeps its place under the parent even when the
+    // step moved the parent, and the body catches up in the next step, rather than the object being
+    // left behind in the world where the parent was (a running figure's bones on its moving root).
+    bool carried = false;
+    bool passWritten = false; // the pose in this pass is `written` (set by the write-back)
     bool freezeX = false, freezeY = false;
     bool hasMovePosition = false, hasMoveRotation = false;
     bool special = false;   // in WorldCore::specials_ for the post-step fix-ups
     bool queued = false;    // in WorldCore::attention_ for the next pre-step sync
     bool everyStep = false; // kinematic or with a frozen axis: in the pre-step sync every time
     bool restoreVelocity = false;
-    // A kinematic body under a parent that follows its object in this step (it was sent to the object's
-    // pose, or has no motion of its own): the object keeps its place under the parent even when the
-    // step moved the parent, and the body catches up in the next step, rather than the object being
-    // left behind in the world where the parent was (a running figure's bones on its moving root).
-    bool carried = false;
+    // The object's local z and scale, as of the last sync (code that changes them is reported, and
+    // the pre-step sync takes them again), so the write-back need not read the object.
+    float localZ = 0;
+    Vec2 localScale{1, 1};
 
     // The last sync between the body and its object: the object's world pose, its local pose, and its
     // parent's world pose. The object was moved by code when its local pose or its parent's pose differ.
-    LocalPose writtenLocal;
     WorldPose written;
+    LocalPose writtenLocal;
     WorldPose parentAtWrite;
-    WorldPose pass; // the object's world pose in the current sync pass
-
     Vec2 previousPosition, currentPosition; // for drawing between steps
     float previousRotation = 0, currentRotation = 0;
 
     // Rarely touched.
+    WorldPose pass; // the object's world pose in the current sync pass, unless passWritten
     WorldCore* core = nullptr;
     bool live = false;
     RigidBody* owner = nullptr; // null: the static body of a collider that has no rigid body
@@ -307,6 +311,8 @@ private:
     // changed.
     const WorldPose& currentPose(BodyState* s, unsigned stamp);
     WorldPose parentPose(BodyState* s, unsigned stamp);
+    // The object's local z and scale, which the write-back uses without reading the object.
+    static void takeLocalShape(BodyState* s);
     // Records that the body and its object agree now, at `world`.
     void noteSynced(BodyState* s, const WorldPose& world, const WorldPose& parent);
     void noteSynced(BodyState* s, const WorldPose& world);
