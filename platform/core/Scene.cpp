@@ -88,7 +88,8 @@ void Scene::keepRoomFor(const SceneObject& original, int copies) {
     } else {
         kept->second = copies;
     }
-    roomToMake_.push_back({&original, copies - asked});
+    // Held by a link: a template gone by the end of the frame is skipped.
+    roomToMake_.push_back({Ref<SceneObject>(const_cast<SceneObject*>(&original)), copies - asked});
 }
 
 void Scene::makeRoom() {
@@ -103,7 +104,7 @@ void Scene::makeRoom() {
             self(self, *child);
     };
     for (auto& [original, copies] : roomToMake_) {
-        for (int i = 0; i < copies; ++i) {
+        for (int i = 0; original && i < copies; ++i) {
             room.push_back(original->clone());
             tokens(tokens, *room.back());
         }

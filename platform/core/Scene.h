@@ -40,7 +40,7 @@ public:
     // lists and link tokens) at the end of the frame, so that spawning that many during play takes
     // none of those from the heap; a despawned copy leaves its room to the next. Asking again for as
     // many or fewer does nothing. For what the game spawns in play (effects, a vehicle put back on
-    // its wheels). `original` must outlive the frame (templates do).
+    // its wheels).
     void keepRoomFor(const SceneObject& original, int copies = 1);
 
     // Destruction happens at the end of the frame; with a delay, after that many scaled seconds.
@@ -131,8 +131,8 @@ private:
     int index_;
     ObjectList roots_;
     std::vector<Ref<SceneObject>> keptOnLoad_;
-    std::vector<std::pair<const SceneObject*, int>> roomKept_;   // asked for by keepRoomFor
-    std::vector<std::pair<const SceneObject*, int>> roomToMake_; // at the end of this frame
+    std::vector<std::pair<const SceneObject*, int>> roomKept_; // asked for by keepRoomFor
+    std::vector<std::pair<Ref<SceneObject>, int>> roomToMake_; // at the end of this frame
     std::vector<Ref<Component>> pendingSetUp_;
     std::vector<Ref<SceneObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingRemoval_;
