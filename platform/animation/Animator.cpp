@@ -133,6 +133,11 @@ void Animator::fireEvents(double from, double to, bool includeFrom) {
 
 // At set-up rather than creation: by then the clips and the objects below are all in place.
 void Animator::onSetUp() {
+    // Room for the largest clip's bindings now, so that starting a clip in play takes no memory.
+    std::size_t most = 0;
+    for (auto& c : clips)
+        most = std::max(most, c.tracks.size());
+    bindings_.reserve(most);
     if (playOnCreate) {
         start(indexOf(clip));
     } else {

@@ -33,13 +33,11 @@ std::vector<std::string> AudioClipLibrary::names() const {
     return out;
 }
 
+// The built-in clips are deferred (their samples are made when first mixed), so making them all
+// here costs next to nothing, and finding one in play takes no memory.
 void AudioClipLibrary::addSynthesised(int rate) {
-    addLazy("engine", [rate] { return synth::engineHum(rate); });
-    for (int v = 0; v < synth::kCryVariants; ++v)
-        addLazy("cry" + std::to_string(v + 1), [rate, v] { return synth::cry(rate, v); });
-    addLazy("explosion", [rate] { return synth::explosion(rate); });
-    addLazy("shot", [rate] { return synth::shot(rate); });
-    addLazy("click", [rate] { return synth::click(rate); });
+    for (AudioClip& clip : synth::allClips(rate))
+        add(std::move(clip));
 }
 
 int AudioClipLibrary::loadFolder(const std::filesystem::path& folder, Log& log) {

@@ -1,6 +1,6 @@
 // The game's sounds by name, so scene files and components can say "explosion" or "cry2". Holds the
-// built-in synthesised clips, each made the first time it is asked for (so that starting the game
-// costs no synthesis), and any WAV files of the assets' sound folder (a file replaces a synthesised
+// built-in synthesised clips, whose samples are made the first time they are mixed (so that starting
+// the game costs no synthesis), and any WAV files of the assets' sound folder (a file replaces a synthesised
 // clip of the same name).
 #pragma once
 
@@ -30,8 +30,7 @@ public:
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }
 
-    // Adds the built-in synthesised sounds (see AudioSynth.h) at the given sample rate, each to be
-    // made when first found.
+    // Adds the built-in synthesised sounds (see AudioSynth.h) at the given sample rate.
     void addSynthesised(int sampleRate);
     // Adds every *.wav file of `folder` under its file name without the extension. A file that
     // cannot be read is skipped with an error line; returns how many were loaded. A missing folder
