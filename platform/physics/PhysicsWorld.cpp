@@ -103,8 +103,9 @@ void PhysicsWorld::drawnPose(const SceneObject& object, float alpha, Vec2& posit
     }
     alpha = clamp(alpha, 0.0f, 1.0f);
     physics_internal::WorldPose pose = physics_internal::worldPoseOf(*bodyObject);
-    pose.position = s->previousPosition + (s->currentPosition - s->previousPosition) * alpha;
-    pose.rotation = s->previousRotation + deltaAngle(s->previousRotation, s->currentRotation) * alpha;
+    const physics_internal::BodySlot& d = s->core->slot(s);
+    pose.position = d.previousPosition + (d.currentPosition - d.previousPosition) * alpha;
+    pose.rotation = d.previousRotation + deltaAngle(d.previousRotation, d.currentRotation) * alpha;
     // Then down the branch to the object, by the local poses.
     const SceneObject* chain[64];
     int n = 0;

@@ -108,7 +108,8 @@ bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     }
     ColliderState* a = stateOf(fa);
     ColliderState* b = stateOf(fb);
-    if (!a || !b || a->ignores.empty() || b->ignores.empty()) return true;
+    if (!a || !b || b->id < a->ignoredLow || b->id > a->ignoredHigh) return true;
+    if (a->ignores.empty() || b->ignores.empty()) return true;
     // A figure's collider ignores its dozen siblings: a short scan beats hashing.
     const auto& shorter = a->ignores.size() <= b->ignores.size() ? a->ignores : b->ignores;
     const ColliderState* other = &shorter == &a->ignores ? b : a;
@@ -127,6 +128,10 @@ void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
         if (!inserted) return;
         a->ignores.push_back(b);
         b->ignores.push_back(a);
+        a->ignoredLow = std::min(a->ignoredLow, b->id);
+        a->ignoredHigh = std::max(a->ignoredHigh, b->id);
+        b->ignoredLow = std::min(b->ignoredLow, a->id);
+        b->ignoredHigh = std::max(b->ignoredHigh, a->id);
     } else {
         if (!ignored_.erase(key)) return;
         std::erase(a->ignores, b);

@@ -211,10 +211,9 @@ void WorldCore::attach(ColliderState* s) {
             def.angle = pose.rotation * kDegToRad;
         }
         b->body = world_.CreateBody(&def);
-        noteSynced(b, pose);
-        b->previousPosition = b->currentPosition = pose.position;
-        b->previousRotation = b->currentRotation = pose.rotation;
         addBodyToList(b);
+        noteSynced(b, pose);
+        resetDrawnPose(b, pose);
         s->implicitBody = b;
     }
     syncToObject(b);

@@ -100,25 +100,29 @@ void WorldCore::rebuildOrder() {
     // Which state belongs to which object: the first one in the current order, found by a binary
     // search over a list kept between calls (no map made each time).
     byObject_.clear();
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        byObject_.push_back({bodies_[i]->object, i, bodies_[i]});
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        byObject_.push_back({slots_[i].object, i, slots_[i].state});
     std::sort(byObject_.begin(), byObject_.end());
-    for (BodyState* s : bodies_) {
-        s->parent = s->object->parent();
-        s->depth = depthOf(*s->object);
-        s->parentState = firstStateOf(s->parent);
-        s->anchor = s->parentState;
-        for (const SceneObject* o = s->parent; o && !s->anchor; o = o->parent())
-            s->anchor = firstStateOf(o);
+    for (BodySlot& d : slots_) {
+        d.parent = d.object->parent();
+        d.state->depth = depthOf(*d.object);
     }
     // By depth, keeping the current order among equals (by index, as a stable sort would).
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        bodies_[i]->index = i;
-    std::sort(bodies_.begin(), bodies_.end(), [](const BodyState* a, const BodyState* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->index < b->index;
+    std::sort(slots_.begin(), slots_.end(), [](const BodySlot& a, const BodySlot& b) {
+        return a.state->depth != b.state->depth ? a.state->depth < b.state->depth
+                                                : a.state->index < b.state->index;
     });
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        bodies_[i]->index = i;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        slots_[i].state->index = i;
+    auto slotOf = [](const BodyState* s) { return s ? static_cast<std::uint32_t>(s->index) : kNoSlot; };
+    for (BodySlot& d : slots_) {
+        const BodyState* parentState = firstStateOf(d.parent);
+        const BodyState* anchor = parentState;
+        for (const SceneObject* o = d.parent; o && !anchor; o = o->parent())
+            anchor = firstStateOf(o);
+        d.parentSlot = slotOf(parentState);
+        d.anchorSlot = slotOf(anchor);
+    }
     orderDirty_ = false;
 }
 
@@ -136,7 +140,7 @@ void WorldCore::queue(BodyState* s) {
 
 void WorldCore::refreshEveryStep(BodyState* s) {
     bool kinematic = s->body->GetType() == b2_kinematicBody;
-    if (!kinematic) s->carried = false;
+    if (!kinematic) slot(s).carried = false;
     s->everyStep = kinematic || s->freezeX || s->freezeY;
     if (s->everyStep) queue(s);
 }
@@ -154,65 +158,68 @@ void WorldCore::queueMoved() {
     }
 }
 
-const WorldPose& WorldCore::currentPose(BodyState* s, unsigned stamp) {
-    if (s->passStamp == stamp) return s->passWritten ? s->written : s->pass;
-    s->passStamp = stamp;
-    s->passWritten = false;
-    const SceneObject& o = *s->object;
-    bool sameLocal = LocalPose::of(o) == s->writtenLocal;
-    if (!s->parent) {
-        s->pass = sameLocal ? s->written : rootPose(o);
-        return s->pass;
+const WorldPose& WorldCore::currentPose(std::size_t i, unsigned stamp) {
+    BodySlot& d = slots_[i];
+    if (d.passStamp == stamp) return d.passWritten ? d.written : d.pass;
+    d.passStamp = stamp;
+    d.passWritten = false;
+    const SceneObject& o = *d.object;
+    bool sameLocal = LocalPose::of(o) == d.writtenLocal;
+    if (!d.parent) {
+        d.pass = sameLocal ? d.written : rootPose(o);
+        return d.pass;
     }
     WorldPose fallback;
     const WorldPose* parentNow = &fallback;
-    if (s->parentState) {
-        parentNow = &currentPose(s->parentState, stamp);
+    if (d.parentSlot != kNoSlot) {
+        parentNow = &currentPose(d.parentSlot, stamp);
     } else {
-        fallback = worldPoseOf(*s->parent);
+        fallback = worldPoseOf(*d.parent);
     }
-    s->pass = sameLocal && parentNow->samePose(s->parentAtWrite) ? s->written : composeChild(*parentNow, o);
-    return s->pass;
+    d.pass = sameLocal && parentNow->samePose(d.parentAtWrite) ? d.written : composeChild(*parentNow, o);
+    return d.pass;
 }
 
 WorldPose WorldCore::parentPose(BodyState* s, unsigned stamp) {
-    if (!s->parent) return {};
-    if (s->parentState) return currentPose(s->parentState, stamp);
-    return worldPoseOf(*s->parent);
+    const BodySlot& d = slot(s);
+    if (!d.parent) return {};
+    if (d.parentSlot != kNoSlot) return currentPose(d.parentSlot, stamp);
+    return worldPoseOf(*d.parent);
 }
 
-void WorldCore::takeLocalShape(BodyState* s) {
-    Vec3 p = s->object->localPosition(), scale = s->object->localScale();
-    s->localZ = p.z;
-    s->localScale = {scale.x, scale.y};
+void WorldCore::takeLocalShape(BodySlot& d) {
+    Vec3 p = d.object->localPosition(), scale = d.object->localScale();
+    d.localZ = p.z;
+    d.localScale = {scale.x, scale.y};
 }
 
 void WorldCore::noteSynced(BodyState* s, const WorldPose& world, const WorldPose& parent) {
-    s->written = world;
-    s->writtenLocal = LocalPose::of(*s->object);
-    s->parentAtWrite = parent;
-    takeLocalShape(s);
+    BodySlot& d = slot(s);
+    d.written = world;
+    d.writtenLocal = LocalPose::of(*s->object);
+    d.parentAtWrite = parent;
+    takeLocalShape(d);
+}
+
+void WorldCore::resetDrawnPose(BodyState* s, const WorldPose& pose) {
+    BodySlot& d = slot(s);
+    d.previousPosition = d.currentPosition = pose.position;
+    d.previousRotation = d.currentRotation = pose.rotation;
 }
 
 void WorldCore::noteSynced(BodyState* s, const WorldPose& world) {
     noteSynced(s, world, s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{});
 }
 
-// The write-back visits states, their bodies and their objects scattered over memory; asking for them
-// some bodies early hides most of the waiting. The object is only written.
+// The write-back streams through the slots, but their bodies and objects are scattered over memory;
+// asking for them some bodies early hides most of the waiting. The object is only written.
 void WorldCore::prefetchAhead(std::size_t i) const {
     constexpr std::size_t kAhead = 8;
-    if (i + 2 * kAhead < bodies_.size()) {
-        const char* state = reinterpret_cast<const char*>(bodies_[i + 2 * kAhead]);
-        __builtin_prefetch(state);
-        __builtin_prefetch(state + 64);
-        __builtin_prefetch(state + 128);
-    }
-    if (i + kAhead < bodies_.size()) {
-        const BodyState* next = bodies_[i + kAhead];
-        __builtin_prefetch(next->body);
-        __builtin_prefetch(reinterpret_cast<const char*>(next->body) + 48);
-        __builtin_prefetch(TransformWatch::placeAddress(*next->object), 1);
+    if (i + kAhead < slots_.size()) {
+        const BodySlot& next = slots_[i + kAhead];
+        __builtin_prefetch(next.body);
+        __builtin_prefetch(reinterpret_cast<const char*>(next.body) + 48);
+        __builtin_prefetch(TransformWatch::placeAddress(*next.object), 1);
     }
 }
 
@@ -243,13 +250,14 @@ void WorldCore::syncBeforeStep(float dt) {
               [](const BodyState* a, const BodyState* b) { return a->index < b->index; });
     for (BodyState* s : attention_) {
         b2Body* b = s->body;
-        takeLocalShape(s);
+        BodySlot& d = slot(s);
+        takeLocalShape(d);
         // A kinematic part that does not move by itself goes where its object is taken.
-        s->carried = b->GetType() == b2_kinematicBody && s->parent &&
-                     b->GetLinearVelocity().LengthSquared() == 0 && b->GetAngularVelocity() == 0;
+        d.carried = b->GetType() == b2_kinematicBody && d.parent &&
+                    b->GetLinearVelocity().LengthSquared() == 0 && b->GetAngularVelocity() == 0;
         if (!b->IsEnabled()) continue;
-        const WorldPose& now = currentPose(s, stamp);
-        if (!now.samePlace(s->written)) codeMoved(s, now, parentPose(s, stamp), dt);
+        const WorldPose& now = currentPose(s->index, stamp);
+        if (!now.samePlace(d.written)) codeMoved(s, now, parentPose(s, stamp), dt);
         if (s->hasMovePosition || s->hasMoveRotation) applyMoveRequest(s, dt);
         if (s->freezeX || s->freezeY) {
             markSpecial(s);
@@ -276,7 +284,8 @@ void WorldCore::codeMoved(BodyState* s, const WorldPose& now, const WorldPose& p
         return;
     }
     float angle = now.rotation * kDegToRad;
-    s->carried = b->GetType() == b2_kinematicBody && s->parent;
+    BodySlot& d = slot(s);
+    d.carried = b->GetType() == b2_kinematicBody && d.parent;
     if (b->GetType() == b2_kinematicBody) {
         b2Vec2 travel = b2Vec2(now.position.x, now.position.y) - b->GetPosition();
         float turn = angle - b->GetAngle();
@@ -292,8 +301,7 @@ void WorldCore::codeMoved(BodyState* s, const WorldPose& now, const WorldPose& p
     b->SetTransform(b2Vec2(now.position.x, now.position.y), angle);
     if (b->GetType() != b2_staticBody) b->SetAwake(true);
     noteSynced(s, now, parent);
-    s->previousPosition = s->currentPosition = now.position;
-    s->previousRotation = s->currentRotation = now.rotation;
+    resetDrawnPose(s, now);
 }
 
 void WorldCore::applyMoveRequest(BodyState* s, float dt) {
@@ -306,7 +314,7 @@ void WorldCore::applyMoveRequest(BodyState* s, float dt) {
             : b->GetAngle();
     bool movePosition = s->hasMovePosition, moveRotation = s->hasMoveRotation;
     s->hasMovePosition = s->hasMoveRotation = false;
-    s->carried = false; // the request moves the object with the body
+    slot(s).carried = false; // the request moves the object with the body
     if (b->GetType() == b2_staticBody) {
         b->SetTransform(target, targetAngle);
         return;
@@ -365,60 +373,59 @@ void WorldCore::undoStepFixUps() {
 // for the next pre-step sync, which takes it along.
 void WorldCore::writePosesBack() {
     unsigned stamp = ++stamp_;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
         prefetchAhead(i);
-        BodyState* s = bodies_[i];
-        b2Body* b = s->body;
-        bool hangsFromMoved = s->anchor && s->anchor->movedStamp == stamp;
+        BodySlot& d = slots_[i];
+        b2Body* b = d.body;
+        bool hangsFromMoved = d.anchorSlot != kNoSlot && slots_[d.anchorSlot].movedStamp == stamp;
         if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) {
-            s->previousPosition = s->currentPosition;
-            s->previousRotation = s->currentRotation;
+            d.previousPosition = d.currentPosition;
+            d.previousRotation = d.currentRotation;
             if (hangsFromMoved) {
-                s->movedStamp = stamp;
-                queue(s);
+                d.movedStamp = stamp;
+                queue(d.state);
             }
             continue;
         }
         Vec2 position = fromB2(b->GetPosition());
         float rotation = b->GetAngle() * kRadToDeg;
-        if (s->carried) {
-            s->previousPosition = s->currentPosition;
-            s->previousRotation = s->currentRotation;
-            s->currentPosition = position;
-            s->currentRotation = rotation;
-            if (hangsFromMoved) s->movedStamp = stamp; // it is kinematic, so looked at every step
+        if (d.carried) {
+            d.previousPosition = d.currentPosition;
+            d.previousRotation = d.currentRotation;
+            d.currentPosition = position;
+            d.currentRotation = rotation;
+            if (hangsFromMoved) d.movedStamp = stamp; // it is kinematic, so looked at every step
             continue;
         }
-        SceneObject& o = *s->object;
-        Vec2 scale = s->localScale;
-        if (!s->parent) {
-            TransformWatch::place(o, {position.x, position.y, s->localZ}, rotation);
-            s->written = WorldPose{position, rotation, scale};
-            s->writtenLocal = {position.x, position.y, rotation, scale.x, scale.y};
+        SceneObject& o = *d.object;
+        Vec2 scale = d.localScale;
+        if (!d.parent) {
+            TransformWatch::place(o, {position.x, position.y, d.localZ}, rotation);
+            d.written = WorldPose{position, rotation, scale};
+            d.writtenLocal = {position.x, position.y, rotation, scale.x, scale.y};
         } else {
             WorldPose fallback;
             const WorldPose* parent = &fallback;
-            if (s->parentState) {
-                parent = &currentPose(s->parentState, stamp);
+            if (d.parentSlot != kNoSlot) {
+                parent = &currentPose(d.parentSlot, stamp);
             } else {
-                fallback = worldPoseOf(*s->parent);
+                fallback = worldPoseOf(*d.parent);
             }
             Vec3 local;
             float localRotation;
-            localPlace(s->localZ, *parent, position, rotation, local, localRotation);
+            localPlace(d.localZ, *parent, position, rotation, local, localRotation);
             TransformWatch::place(o, local, localRotation);
-            s->written =
-                WorldPose{position, rotation, {parent->scale.x * scale.x, parent->scale.y * scale.y}};
-            s->writtenLocal = {local.x, local.y, localRotation, scale.x, scale.y};
-            s->parentAtWrite = *parent;
+            d.written = WorldPose{position, rotation, {parent->scale.x * scale.x, parent->scale.y * scale.y}};
+            d.writtenLocal = {local.x, local.y, localRotation, scale.x, scale.y};
+            d.parentAtWrite = *parent;
         }
-        s->passWritten = true;
-        s->passStamp = stamp;
-        s->movedStamp = stamp;
-        s->previousPosition = s->currentPosition;
-        s->previousRotation = s->currentRotation;
-        s->currentPosition = position;
-        s->currentRotation = rotation;
+        d.passWritten = true;
+        d.passStamp = stamp;
+        d.movedStamp = stamp;
+        d.previousPosition = d.currentPosition;
+        d.previousRotation = d.currentRotation;
+        d.currentPosition = position;
+        d.currentRotation = rotation;
     }
 }
 
@@ -455,16 +462,21 @@ void WorldCore::releaseBody(BodyState* s) {
 
 void WorldCore::addBodyToList(BodyState* s) {
     watch_.watch(*s->object);
-    s->index = bodies_.size();
-    bodies_.push_back(s);
+    s->index = slots_.size();
+    BodySlot& d = slots_.emplace_back();
+    d.state = s;
+    d.body = s->body;
+    d.object = s->object;
     orderDirty_ = true;
 }
 
 void WorldCore::removeBodyFromList(BodyState* s) {
-    if (s->index >= bodies_.size() || bodies_[s->index] != s) return;
-    bodies_[s->index] = bodies_.back();
-    bodies_[s->index]->index = s->index;
-    bodies_.pop_back();
+    if (s->index >= slots_.size() || slots_[s->index].state != s) return;
+    if (s->index + 1 != slots_.size()) {
+        slots_[s->index] = slots_.back();
+        slots_[s->index].state->index = s->index;
+    }
+    slots_.pop_back();
     s->index = static_cast<std::size_t>(-1);
     // Children may have pointed at it as their parent state.
     orderDirty_ = true;
@@ -494,12 +506,11 @@ BodyState* WorldCore::createBody(RigidBody& owner) {
     def.awake = owner.startAwake;
     def.enabled = owner.enabled();
     s->body = world_.CreateBody(&def);
+    addBodyToList(s);
     noteSynced(s, pose);
-    s->previousPosition = s->currentPosition = pose.position;
-    s->previousRotation = s->currentRotation = pose.rotation;
+    resetDrawnPose(s, pose);
     s->freezeX = owner.freezePositionX;
     s->freezeY = owner.freezePositionY;
-    addBodyToList(s);
     refreshEveryStep(s);
     return s;
 }
@@ -559,8 +570,7 @@ void WorldCore::setBodyEnabled(BodyState* s, bool enabled) {
         if (finite(pose.position) && std::isfinite(pose.rotation)) {
             s->body->SetTransform(toB2(pose.position), pose.rotation * kDegToRad);
             noteSynced(s, pose);
-            s->previousPosition = s->currentPosition = pose.position;
-            s->previousRotation = s->currentRotation = pose.rotation;
+            resetDrawnPose(s, pose);
         }
     }
     if (!enabled) {
@@ -636,21 +646,20 @@ void WorldCore::teleport(BodyState* s, Vec2 position, float rotation) {
     WorldPose parent = s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{};
     writeWorldPose(*s->object, parent, position, rotation);
     noteSynced(s, s->object->parent() ? composeChild(parent, *s->object) : rootPose(*s->object), parent);
-    s->previousPosition = s->currentPosition = s->written.position;
-    s->previousRotation = s->currentRotation = s->written.rotation;
+    resetDrawnPose(s, slot(s).written);
 }
 
 void WorldCore::syncToObject(BodyState* s) {
     WorldPose parent = s->object->parent() ? worldPoseOf(*s->object->parent()) : WorldPose{};
-    if (LocalPose::of(*s->object) == s->writtenLocal &&
-        (!s->object->parent() || parent.samePose(s->parentAtWrite)))
+    const BodySlot& d = slot(s);
+    if (LocalPose::of(*s->object) == d.writtenLocal &&
+        (!s->object->parent() || parent.samePose(d.parentAtWrite)))
         return;
     WorldPose now = s->object->parent() ? composeChild(parent, *s->object) : rootPose(*s->object);
     if (!finite(now.position) || !std::isfinite(now.rotation)) return;
     s->body->SetTransform(toB2(now.position), now.rotation * kDegToRad);
     noteSynced(s, now, parent);
-    s->previousPosition = s->currentPosition = now.position;
-    s->previousRotation = s->currentRotation = now.rotation;
+    resetDrawnPose(s, now);
 }
 
 } // namespace platform::physics_internal

@@ -90,18 +90,25 @@ private:
     std::vector<T*> free_;
 };
 
-// The fields the write-back after a step reads and writes for every moving body come first, in as
-// few cache lines as they fit: a pass over thousands of bodies waits mostly on memory.
-struct alignas(64) BodyState {
+// What the pose sync reads and writes for a body at every step, kept in one dense list in the sync
+// order (WorldCore::slots_, at BodyState::index), so that the write-back after a step streams through
+// memory instead of chasing a pointer to each state: a pass over thousands of bodies waits mostly on
+// memory. The fields the write-back of a moving body touches come first.
+inline constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+
+struct BodySlot {
+    BodyState* state = nullptr;
     b2Body* body = nullptr;
     SceneObject* object = nullptr;
 
     // Place in the sync order (parents before children).
     SceneObject* parent = nullptr;
-    BodyState* parentState = nullptr; // the state whose object is `parent`, if any
-    BodyState* anchor = nullptr;      // the nearest state whose object is above this one's, if any
-    unsigned passStamp = 0;           // which sync pass `pass` belongs to
-    unsigned movedStamp = 0;          // the last write-back pass that moved the object in the world
+    // Slots of the state whose object is `parent`, and of the nearest state whose object is above
+    // this one's (kNoSlot: none). Set when the order is rebuilt, which it is before every step.
+    std::uint32_t parentSlot = kNoSlot;
+    std::uint32_t anchorSlot = kNoSlot;
+    unsigned passStamp = 0;  // which sync pass `pass` belongs to
+    unsigned movedStamp = 0; // the last write-back pass that moved the object in the world
 
     // A kinematic body under a parent that follows its object in this step (it was sent to the object's
     // pose, or has no motion of its own): the object keeps its place under the parent even when the
@@ -109,12 +116,6 @@ struct alignas(64) BodyState {
     // left behind in the world where the parent was (a running figure's bones on its moving root).
     bool carried = false;
     bool passWritten = false; // the pose in this pass is `written` (set by the write-back)
-    bool freezeX = false, freezeY = false;
-    bool hasMovePosition = false, hasMoveRotation = false;
-    bool special = false;   // in WorldCore::specials_ for the post-step fix-ups
-    bool queued = false;    // in WorldCore::attention_ for the next pre-step sync
-    bool everyStep = false; // kinematic or with a frozen axis: in the pre-step sync every time
-    bool restoreVelocity = false;
     // The object's local z and scale, as of the last sync (code that changes them is reported, and
     // the pre-step sync takes them again), so the write-back need not read the object.
     float localZ = 0;
@@ -128,15 +129,26 @@ struct alignas(64) BodyState {
     Vec2 previousPosition, currentPosition; // for drawing between steps
     float previousRotation = 0, currentRotation = 0;
 
-    // Rarely touched.
     WorldPose pass; // the object's world pose in the current sync pass, unless passWritten
+};
+
+struct BodyState {
+    b2Body* body = nullptr;
+    SceneObject* object = nullptr;
     WorldCore* core = nullptr;
+    // Place in WorldCore's sync order and slot list; -1 while not in them.
+    std::size_t index = static_cast<std::size_t>(-1);
     bool live = false;
+    bool freezeX = false, freezeY = false;
+    bool hasMovePosition = false, hasMoveRotation = false;
+    bool special = false;   // in WorldCore::specials_ for the post-step fix-ups
+    bool queued = false;    // in WorldCore::attention_ for the next pre-step sync
+    bool everyStep = false; // kinematic or with a frozen axis: in the pre-step sync every time
+    bool restoreVelocity = false;
     RigidBody* owner = nullptr; // null: the static body of a collider that has no rigid body
     // The lists of states come and go with spawns: they are in recycled storage.
     RecycledVector<ColliderState*> colliders;
     int depth = 0;
-    std::size_t index = 0;
     Vec2 movePosition;
     float moveRotation = 0;
     b2Vec2 savedVelocity{0, 0};
@@ -149,6 +161,9 @@ struct ColliderState {
     bool live = false;
     std::uint32_t id = 0;
     std::uint32_t generation = 0; // changes when the state is freed
+    // The ids of the colliders in `ignores` lie in here (it may be wider), so that the contact filter
+    // passes most pairs without reading the list: a figure's bones are made one after another.
+    std::uint32_t ignoredLow = ~std::uint32_t{0}, ignoredHigh = 0;
     Collider* owner = nullptr;
     BodyState* body = nullptr;         // the body its fixtures are on, while attached
     BodyState* implicitBody = nullptr; // its own static body when it has no rigid body
@@ -285,7 +300,7 @@ public:
     void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out);
     void castCircle(Vec2 from, Vec2 to, float radius, std::vector<PhysicsWorld::CastHit>& out);
     void debugDraw(PhysicsDebugDraw& draw);
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int bodyCount() const { return static_cast<int>(slots_.size()); }
     int contactCount() const { return world_.GetContactCount(); }
     int jointCount() const { return world_.GetJointCount(); }
 
@@ -302,6 +317,9 @@ public:
         return reinterpret_cast<ColliderState*>(f->GetUserData().pointer);
     }
     static JointState* stateOf(b2Joint* j) { return reinterpret_cast<JointState*>(j->GetUserData().pointer); }
+    // The sync data of a body in the world's list.
+    BodySlot& slot(const BodyState* s) { return slots_[s->index]; }
+    const BodySlot& slot(const BodyState* s) const { return slots_[s->index]; }
 
 private:
     void rebuildOrder();
@@ -309,13 +327,15 @@ private:
     void queueMoved();
     // The object's world pose now (in the sync pass `stamp`), reusing the last sync's when nothing
     // changed.
-    const WorldPose& currentPose(BodyState* s, unsigned stamp);
+    const WorldPose& currentPose(std::size_t slot, unsigned stamp);
     WorldPose parentPose(BodyState* s, unsigned stamp);
     // The object's local z and scale, which the write-back uses without reading the object.
-    static void takeLocalShape(BodyState* s);
+    static void takeLocalShape(BodySlot& d);
     // Records that the body and its object agree now, at `world`.
     void noteSynced(BodyState* s, const WorldPose& world, const WorldPose& parent);
     void noteSynced(BodyState* s, const WorldPose& world);
+    // Drawing starts over at `pose`, with nothing to interpolate from.
+    void resetDrawnPose(BodyState* s, const WorldPose& pose);
     void syncBeforeStep(float dt);
     void codeMoved(BodyState* s, const WorldPose& now, const WorldPose& parent, float dt);
     void applyMoveRequest(BodyState* s, float dt);
@@ -350,7 +370,7 @@ private:
     StatePool<JointState> jointPool_;
     std::uint32_t nextColliderId_ = 0;
 
-    std::vector<BodyState*> bodies_; // sync order: parents before children
+    std::vector<BodySlot> slots_; // sync order: parents before children
     // Each state by its object (then by its place in the order before the last reordering); kept
     // while the order is not dirty.
     struct ByObject {
