@@ -35,6 +35,7 @@ class SceneObject;
 namespace platform::physics_internal {
 
 class WorldCore;
+struct BodyState;
 struct ColliderState;
 struct JointState;
 
