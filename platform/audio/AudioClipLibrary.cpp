@@ -11,19 +11,12 @@ namespace platform {
 void AudioClipLibrary::add(std::shared_ptr<const AudioClip> clip) {
     if (!clip) return;
     std::string name = clip->name();
-    clips_[std::move(name)] = Entry{std::move(clip), {}};
-}
-
-void AudioClipLibrary::addLazy(std::string name, std::function<AudioClip()> make) {
-    clips_[std::move(name)] = Entry{nullptr, std::move(make)};
+    clips_[std::move(name)] = std::move(clip);
 }
 
 std::shared_ptr<const AudioClip> AudioClipLibrary::find(std::string_view name) const {
     auto it = clips_.find(name);
-    if (it == clips_.end()) return nullptr;
-    const Entry& e = it->second;
-    if (!e.clip && e.make) e.clip = std::make_shared<const AudioClip>(e.make());
-    return e.clip;
+    return it == clips_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> AudioClipLibrary::names() const {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,8 +21,6 @@ class AudioClipLibrary {
 public:
     void add(std::shared_ptr<const AudioClip> clip);
     void add(AudioClip clip) { add(std::make_shared<const AudioClip>(std::move(clip))); }
-    // A clip made by `make` the first time it is found.
-    void addLazy(std::string name, std::function<AudioClip()> make);
     // Empty when there is no clip of that name.
     std::shared_ptr<const AudioClip> find(std::string_view name) const;
     bool contains(std::string_view name) const { return find(name) != nullptr; }
@@ -38,11 +35,7 @@ public:
     int loadFolder(const std::filesystem::path& folder, Log& log);
 
 private:
-    struct Entry {
-        mutable std::shared_ptr<const AudioClip> clip;
-        std::function<AudioClip()> make; // for a built-in clip not made yet; empty for one added whole
-    };
-    std::map<std::string, Entry, std::less<>> clips_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };
 
 } // namespace platform
