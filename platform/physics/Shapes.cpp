@@ -82,14 +82,9 @@ void PolygonCollider::setPaths(std::vector<std::vector<Vec2>> all) {
 }
 
 void PolygonCollider::buildShape(physics_internal::ShapeSink& sink) const {
-    Vec2 s = sink.scale();
-    std::vector<std::vector<Vec2>> out(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        out[i].reserve(paths[i].size());
-        for (Vec2 p : paths[i])
-            out[i].push_back(scaled(offset + p, s));
-    }
-    sink.paths(out);
+    for (const auto& points : paths)
+        sink.path(points, offset);
+    sink.endPaths();
 }
 
 } // namespace platform

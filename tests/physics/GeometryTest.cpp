@@ -12,7 +12,7 @@ using namespace platform::physics_internal;
 
 namespace {
 
-float crossAt(const Loop& p, std::size_t i) {
+float crossAt(std::span<const Vec2> p, std::size_t i) {
     std::size_t n = p.size();
     return (p[(i + 1) % n] - p[i]).cross(p[(i + 2) % n] - p[(i + 1) % n]);
 }
@@ -29,14 +29,20 @@ TEST(ConvexPieces, CoverSimpleOutlinesWithSmallConvexPolygons) {
         float r = i % 2 ? 1.0f : 3.0f, a = i * 36 * kDegToRad;
         star.push_back({r * std::cos(a), r * std::sin(a)});
     }
+    // One set of kept lists for every cut, as the fixture builder keeps them.
+    CutScratch scratch;
+    LoopList pieces;
+    Loop clean;
     for (const Loop& outline : {comb, star}) {
         for (bool reversed : {false, true}) {
             Loop input = outline;
             if (reversed) std::reverse(input.begin(), input.end());
-            auto pieces = convexPieces(cleanLoop(input, 1e-4f), 8);
+            cleanLoop(input, 1e-4f, clean);
+            ASSERT_TRUE(convexPieces(clean, 8, scratch, pieces));
             ASSERT_FALSE(pieces.empty());
             float area = 0;
-            for (const Loop& piece : pieces) {
+            for (std::size_t p = 0; p < pieces.size(); ++p) {
+                std::span<const Vec2> piece = pieces[p];
                 EXPECT_LE(piece.size(), 8u);
                 EXPECT_GE(piece.size(), 3u);
                 for (std::size_t i = 0; i < piece.size(); ++i)
@@ -46,23 +52,29 @@ TEST(ConvexPieces, CoverSimpleOutlinesWithSmallConvexPolygons) {
             EXPECT_NEAR(area, std::abs(signedArea(outline)), 1e-3f);
         }
     }
-    EXPECT_TRUE(convexPieces({{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 8).empty()) << "a crossing outline is refused";
+    Loop crossing{{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    EXPECT_FALSE(convexPieces(crossing, 8, scratch, pieces)) << "a crossing outline is refused";
+    EXPECT_TRUE(pieces.empty());
 }
 
 TEST(ConvexPieces, CleaningDropsRepeatsAndStraightRuns) {
     Loop messy{{0, 0}, {0.001f, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0.0005f}};
-    Loop clean = cleanLoop(messy, 0.01f);
+    Loop clean;
+    cleanLoop(messy, 0.01f, clean);
     EXPECT_EQ(clean.size(), 4u);
     EXPECT_NEAR(signedArea(clean), 4, 1e-4f);
     // A round outline of 20 points splits into fans Box2D can take.
     Loop round;
     for (int i = 0; i < 20; ++i)
         round.push_back({std::cos(i * 18 * kDegToRad), std::sin(i * 18 * kDegToRad)});
-    auto fans = splitConvex(convexHull(round), 8);
+    Loop hull, work;
+    convexHull(round, hull, work);
+    LoopList fans;
+    splitConvex(hull, 8, fans);
     float area = 0;
-    for (const Loop& f : fans) {
-        EXPECT_LE(f.size(), 8u);
-        area += signedArea(f);
+    for (std::size_t f = 0; f < fans.size(); ++f) {
+        EXPECT_LE(fans[f].size(), 8u);
+        area += signedArea(fans[f]);
     }
     EXPECT_NEAR(area, signedArea(round), 1e-4f);
 }

@@ -17,6 +17,20 @@ namespace {
 constexpr float kWeld = 2.0f * b2_linearSlop;
 constexpr float kMinArea = 1e-5f;
 
+// The working lists of the builders on this thread: kept, so building the same shapes again (a
+// respawned vehicle) takes no memory. A builder uses them between its calls and never re-enters.
+struct Scratch {
+    Loop body, clean, hull, work;
+    LoopList loops, pieces, parts;
+    CutScratch cut;
+    std::vector<b2Vec2> chain;
+};
+
+Scratch& scratch() {
+    thread_local Scratch kept;
+    return kept;
+}
+
 // Turns the shape a collider describes (in its object's scaled local frame) into fixtures on the body.
 class FixtureBuilder : public ShapeSink {
 public:
@@ -63,46 +77,56 @@ public:
                 return;
             }
         }
-        Loop body;
-        body.reserve(points.size());
+        Loop& body = scratch().body;
+        body.clear();
         for (Vec2 p : points)
             body.push_back(fromB2(toBody(p)));
         if (!convexInBodyFrame(body, densityScale)) reject("a shape has no area");
     }
 
-    void paths(const std::vector<std::vector<Vec2>>& paths) override {
-        std::vector<Loop> loops;
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            Loop body;
-            for (Vec2 p : paths[i])
-                body.push_back(fromB2(toBody(p)));
-            Loop loop = cleanLoop(body, kWeld);
-            if (loop.size() < 3 || std::abs(signedArea(loop)) < kMinArea) {
-                reject("path " + std::to_string(i) + " has fewer than 3 distinct points or no area");
-                continue;
-            }
-            loops.push_back(std::move(loop));
+    void path(std::span<const Vec2> points, Vec2 offset) override {
+        Scratch& k = scratch();
+        if (pathCount_++ == 0) k.loops.clear();
+        Vec2 s = scale();
+        k.body.clear();
+        for (Vec2 p : points) {
+            Vec2 local = offset + p;
+            k.body.push_back(fromB2(toBody({local.x * s.x, local.y * s.y})));
         }
+        cleanLoop(k.body, kWeld, k.clean);
+        if (k.clean.size() < 3 || std::abs(signedArea(k.clean)) < kMinArea) {
+            reject("path " + std::to_string(pathCount_ - 1) + " has fewer than 3 distinct points or no area");
+            return;
+        }
+        k.loops.add(k.clean);
+    }
+
+    void endPaths() override {
+        if (pathCount_ == 0) return;
+        pathCount_ = 0;
+        Scratch& k = scratch();
         if (staticBody_ && !def_.isSensor) {
-            orientLoops(loops);
-            for (const Loop& loop : loops) {
-                std::vector<b2Vec2> v(loop.size());
-                for (std::size_t i = 0; i < loop.size(); ++i)
-                    v[i] = toB2(loop[i]);
+            orientLoops(k.loops);
+            for (std::size_t i = 0; i < k.loops.size(); ++i) {
+                std::span<const Vec2> loop = k.loops[i];
+                k.chain.resize(loop.size());
+                for (std::size_t p = 0; p < loop.size(); ++p)
+                    k.chain[p] = toB2(loop[p]);
                 b2ChainShape shape;
-                shape.CreateLoop(v.data(), static_cast<int>(v.size()));
+                shape.CreateLoop(k.chain.data(), static_cast<int>(k.chain.size()));
                 add(shape, 1);
             }
             return;
         }
-        for (const Loop& loop : loops) {
-            auto pieces = convexPieces(loop, b2_maxPolygonVertices);
-            if (pieces.empty()) {
+        for (std::size_t i = 0; i < k.loops.size(); ++i) {
+            std::span<const Vec2> loop = k.loops[i];
+            if (!convexPieces(loop, b2_maxPolygonVertices, k.cut, k.pieces)) {
                 reject("a path crosses itself; its convex hull stands in for it");
-                pieces = splitConvex(convexHull(loop), b2_maxPolygonVertices);
+                convexHull(loop, k.hull, k.work);
+                splitConvex(k.hull, b2_maxPolygonVertices, k.pieces);
             }
-            for (const Loop& piece : pieces)
-                convexInBodyFrame(piece);
+            for (std::size_t p = 0; p < k.pieces.size(); ++p)
+                convexInBodyFrame(k.pieces[p]);
         }
     }
 
@@ -132,14 +156,18 @@ private:
     }
 
     // Returns false when nothing with an area is left of the piece.
-    bool convexInBodyFrame(const Loop& piece, float densityScale = 1) {
-        Loop hull = convexHull(cleanLoop(piece, kWeld));
-        if (hull.size() < 3 || signedArea(hull) < kMinArea) return false;
-        for (const Loop& part : splitConvex(hull, b2_maxPolygonVertices)) {
+    bool convexInBodyFrame(std::span<const Vec2> piece, float densityScale = 1) {
+        Scratch& k = scratch();
+        cleanLoop(piece, kWeld, k.clean);
+        convexHull(k.clean, k.hull, k.work);
+        if (k.hull.size() < 3 || signedArea(k.hull) < kMinArea) return false;
+        splitConvex(k.hull, b2_maxPolygonVertices, k.parts);
+        for (std::size_t i = 0; i < k.parts.size(); ++i) {
+            std::span<const Vec2> part = k.parts[i];
             if (part.size() < 3 || signedArea(part) < kMinArea) continue;
             b2Vec2 v[b2_maxPolygonVertices];
-            for (std::size_t i = 0; i < part.size(); ++i)
-                v[i] = toB2(part[i]);
+            for (std::size_t p = 0; p < part.size(); ++p)
+                v[p] = toB2(part[p]);
             b2PolygonShape shape;
             shape.Set(v, static_cast<int>(part.size()));
             add(shape, densityScale);
@@ -161,6 +189,7 @@ private:
     bool staticBody_;
     b2FixtureDef def_;
     float density_ = 1;
+    std::size_t pathCount_ = 0;
 };
 
 } // namespace

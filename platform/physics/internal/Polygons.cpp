@@ -7,6 +7,8 @@ namespace platform::physics_internal {
 
 namespace {
 
+using Piece = CutScratch::Piece;
+
 float cross(Vec2 o, Vec2 a, Vec2 b) {
     return (a - o).cross(b - o);
 }
@@ -28,12 +30,12 @@ bool isConvex(const Loop& poly) {
     return true;
 }
 
-// Triangles of a counter-clockwise simple loop, as index triples; empty when no ear can be found.
-std::vector<std::vector<int>> earClip(const Loop& loop) {
-    std::vector<int> idx(loop.size());
+// Triangles of a counter-clockwise simple loop into `triangles`; false when no ear can be found.
+bool earClip(const Loop& loop, std::vector<int>& idx, std::vector<Piece>& triangles) {
+    idx.resize(loop.size());
     for (std::size_t i = 0; i < idx.size(); ++i)
         idx[i] = static_cast<int>(i);
-    std::vector<std::vector<int>> triangles;
+    triangles.clear();
     while (idx.size() > 3) {
         std::size_t n = idx.size();
         bool clipped = false;
@@ -48,39 +50,50 @@ std::vector<std::vector<int>> earClip(const Loop& loop) {
                 if (inTriangle(loop[p], loop[a], loop[b], loop[c])) empty = false;
             }
             if (!empty) continue;
-            triangles.push_back({a, b, c});
+            triangles.push_back({3, {a, b, c}});
             idx.erase(idx.begin() + static_cast<long>(i));
             clipped = true;
         }
-        if (!clipped) return {};
+        if (!clipped) {
+            triangles.clear();
+            return false;
+        }
     }
-    if (cross(loop[idx[0]], loop[idx[1]], loop[idx[2]]) > 0) triangles.push_back(idx);
-    return triangles;
+    if (cross(loop[idx[0]], loop[idx[1]], loop[idx[2]]) > 0)
+        triangles.push_back({3, {idx[0], idx[1], idx[2]}});
+    return !triangles.empty();
 }
 
-// Joins p and q over their shared edge when both have it; returns false otherwise.
-bool joinOverSharedEdge(const std::vector<int>& p, const std::vector<int>& q, std::vector<int>& out) {
-    std::size_t np = p.size(), nq = q.size();
-    for (std::size_t i = 0; i < np; ++i) {
-        int a = p[i], b = p[(i + 1) % np];
-        for (std::size_t j = 0; j < nq; ++j) {
-            if (q[j] != b || q[(j + 1) % nq] != a) continue;
-            out.clear();
+// Joins p and q over their shared edge when both have it; returns false otherwise. The caller makes
+// sure the joined piece fits.
+bool joinOverSharedEdge(const Piece& p, const Piece& q, Piece& out) {
+    int np = p.size, nq = q.size;
+    for (int i = 0; i < np; ++i) {
+        int a = p.at[i], b = p.at[(i + 1) % np];
+        for (int j = 0; j < nq; ++j) {
+            if (q.at[j] != b || q.at[(j + 1) % nq] != a) continue;
+            out.size = 0;
             // p from b round to a, then q after a round to before b.
-            for (std::size_t k = 0; k < np; ++k)
-                out.push_back(p[(i + 1 + k) % np]);
-            for (std::size_t k = 2; k < nq; ++k)
-                out.push_back(q[(j + k) % nq]);
+            for (int k = 0; k < np; ++k)
+                out.at[out.size++] = p.at[(i + 1 + k) % np];
+            for (int k = 2; k < nq; ++k)
+                out.at[out.size++] = q.at[(j + k) % nq];
             return true;
         }
     }
     return false;
 }
 
+void piecePoints(const Piece& piece, const Loop& loop, Loop& poly) {
+    poly.clear();
+    for (int k = 0; k < piece.size; ++k)
+        poly.push_back(loop[piece.at[k]]);
+}
+
 } // namespace
 
-Loop cleanLoop(const Loop& points, float weld) {
-    Loop out;
+void cleanLoop(std::span<const Vec2> points, float weld, Loop& out) {
+    out.clear();
     out.reserve(points.size());
     float weld2 = weld * weld;
     for (Vec2 p : points) {
@@ -102,17 +115,16 @@ Loop cleanLoop(const Loop& points, float weld) {
             }
         }
     }
-    return out;
 }
 
-float signedArea(const Loop& loop) {
+float signedArea(std::span<const Vec2> loop) {
     float a = 0;
     for (std::size_t i = 0, n = loop.size(); i < n; ++i)
         a += loop[i].cross(loop[(i + 1) % n]);
     return a * 0.5f;
 }
 
-bool pointInLoop(Vec2 p, const Loop& loop) {
+bool pointInLoop(Vec2 p, std::span<const Vec2> loop) {
     bool inside = false;
     for (std::size_t i = 0, n = loop.size(), j = n - 1; i < n; j = i++) {
         Vec2 a = loop[i], b = loop[j];
@@ -122,66 +134,71 @@ bool pointInLoop(Vec2 p, const Loop& loop) {
     return inside;
 }
 
-void orientLoops(std::vector<Loop>& loops) {
+void orientLoops(LoopList& loops) {
     for (std::size_t i = 0; i < loops.size(); ++i) {
-        if (loops[i].empty()) continue;
+        std::span<Vec2> loop = loops[i];
+        if (loop.empty()) continue;
         int depth = 0;
         for (std::size_t k = 0; k < loops.size(); ++k) {
-            if (k != i && loops[k].size() >= 3 && pointInLoop(loops[i][0], loops[k])) ++depth;
+            if (k != i && loops[k].size() >= 3 && pointInLoop(loop[0], loops[k])) ++depth;
         }
         bool wantCounterClockwise = depth % 2 == 0;
-        if ((signedArea(loops[i]) > 0) != wantCounterClockwise)
-            std::reverse(loops[i].begin(), loops[i].end());
+        if ((signedArea(loop) > 0) != wantCounterClockwise) std::reverse(loop.begin(), loop.end());
     }
 }
 
-std::vector<Loop> convexPieces(const Loop& input, int maxVertices) {
-    Loop loop = input;
-    if (loop.size() < 3) return {};
+bool convexPieces(std::span<const Vec2> input, int maxVertices, CutScratch& scratch, LoopList& out) {
+    out.clear();
+    maxVertices = std::min(maxVertices, kMaxPieceVertices);
+    Loop& loop = scratch.loop;
+    loop.assign(input.begin(), input.end());
+    if (loop.size() < 3) return false;
     if (signedArea(loop) < 0) std::reverse(loop.begin(), loop.end());
-    auto triangles = earClip(loop);
-    if (triangles.empty()) return {};
+    std::vector<Piece>& pieces = scratch.pieces;
+    if (!earClip(loop, scratch.idx, pieces)) return false;
 
     // Hertel–Mehlhorn: remove diagonals while the joined pieces stay convex and small enough.
-    std::vector<std::vector<int>> pieces = std::move(triangles);
-    std::vector<int> joined;
+    Piece joined;
     bool merged = true;
     while (merged) {
         merged = false;
         for (std::size_t i = 0; i < pieces.size() && !merged; ++i) {
             for (std::size_t k = i + 1; k < pieces.size() && !merged; ++k) {
-                if (static_cast<int>(pieces[i].size() + pieces[k].size()) - 2 > maxVertices) continue;
+                if (pieces[i].size + pieces[k].size - 2 > maxVertices) continue;
                 if (!joinOverSharedEdge(pieces[i], pieces[k], joined)) continue;
-                Loop poly;
-                for (int v : joined)
-                    poly.push_back(loop[v]);
-                if (!isConvex(poly)) continue;
+                piecePoints(joined, loop, scratch.poly);
+                if (!isConvex(scratch.poly)) continue;
                 pieces[i] = joined;
                 pieces.erase(pieces.begin() + static_cast<long>(k));
                 merged = true;
             }
         }
     }
-    std::vector<Loop> out;
     float covered = 0;
-    for (auto& piece : pieces) {
-        Loop poly;
-        for (int v : piece)
-            poly.push_back(loop[v]);
-        covered += signedArea(poly);
-        out.push_back(std::move(poly));
+    for (const Piece& piece : pieces) {
+        piecePoints(piece, loop, scratch.poly);
+        covered += signedArea(scratch.poly);
+        out.add(scratch.poly);
     }
     // Ear clipping does not notice an outline that crosses itself; its pieces then do not add up.
     float area = signedArea(loop);
-    if (std::abs(covered - area) > 1e-3f * std::max(1.0f, area)) return {};
-    return out;
+    if (std::abs(covered - area) > 1e-3f * std::max(1.0f, area)) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
-Loop convexHull(Loop pts) {
+void convexHull(std::span<const Vec2> points, Loop& hull, Loop& work) {
+    Loop& pts = work;
+    pts.assign(points.begin(), points.end());
     std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    if (pts.size() < 3) return pts;
-    Loop hull(2 * pts.size());
+    if (pts.size() < 3) {
+        hull.assign(pts.begin(), pts.end());
+        return;
+    }
+    hull.resize(2 * pts.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
@@ -194,23 +211,23 @@ Loop convexHull(Loop pts) {
         hull[k++] = pts[i - 1];
     }
     hull.resize(k - 1);
-    return hull;
 }
 
-std::vector<Loop> splitConvex(const Loop& convex, int maxVertices) {
-    if (static_cast<int>(convex.size()) <= maxVertices) return {convex};
-    std::vector<Loop> out;
+void splitConvex(std::span<const Vec2> convex, int maxVertices, LoopList& out) {
+    out.clear();
+    if (static_cast<int>(convex.size()) <= maxVertices) {
+        out.add(convex);
+        return;
+    }
     // Fans from the first point, each sharing its last edge with the next.
     std::size_t start = 1;
     while (start + 1 < convex.size()) {
-        Loop piece{convex[0]};
         std::size_t end = std::min(convex.size() - 1, start + static_cast<std::size_t>(maxVertices) - 2);
-        for (std::size_t i = start; i <= end; ++i)
-            piece.push_back(convex[i]);
-        out.push_back(std::move(piece));
+        // The first point, then start..end: two runs of the outline.
+        out.add(convex.subspan(0, 1));
+        out.extendLast(convex.subspan(start, end - start + 1));
         start = end;
     }
-    return out;
 }
 
 } // namespace platform::physics_internal

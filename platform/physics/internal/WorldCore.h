@@ -232,7 +232,10 @@ struct ShapeSink {
     virtual Vec2 scale() const = 0;
     virtual void circle(Vec2 center, float radius, float densityScale = 1) = 0;
     virtual void convex(std::span<const Vec2> points, float densityScale = 1) = 0;
-    virtual void paths(const std::vector<std::vector<Vec2>>& paths) = 0;
+    // A polygon's closed paths, one call each (points in the object's local frame, shifted by
+    // `offset`, then scaled), then endPaths().
+    virtual void path(std::span<const Vec2> points, Vec2 offset) = 0;
+    virtual void endPaths() = 0;
     virtual void reject(const std::string& why) = 0;
 };
 
