@@ -7,6 +7,7 @@
 #include "game/ragdoll/Body.h"
 #include "game/ragdoll/RagdollAssembly.h"
 #include "game/ragdoll/SoundManager.h"
+#include "game/scoring/DamageTally.h"
 #include "game/scoring/IGameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
@@ -52,7 +53,7 @@ void Enemy::describe(platform::Describe<Enemy>& d) {
 void Enemy::onCreate() {
     _eManager = scene().findFirst<EffectManager>();
     _iManager = scene().findFirst<IGameManager>();
-    hinges = correctFeet(object(), kEnemyFeet);
+    correctFeet(object(), kEnemyFeet, hinges);
     ignoreSelfCollision(object());
 
     _audio = get<platform::AudioSource>();
@@ -79,8 +80,13 @@ void Enemy::onCreate() {
 }
 
 void Enemy::FindBody() {
-    for (Body* bone : object().componentsInChildren<Body>())
+    std::size_t bones = 0;
+    object().forEachInChildren<Body>([&](Body* bone) {
         bone->_enemy = this;
+        ++bones;
+    });
+    // The bones enlist in the figure's tally at their set-up: room for all of them at once.
+    if (auto* tally = get<DamageTally>()) tally->reserve(bones);
 }
 
 void Enemy::onFrame(float) {

@@ -5,7 +5,7 @@
 namespace ragride {
 
 void Hero::onCreate() {
-    hinges = correctFeet(object(), kHeroFeet);
+    correctFeet(object(), kHeroFeet, hinges);
 }
 
 void Hero::IgnoreBody() {

@@ -7,10 +7,13 @@
 
 namespace ragride {
 
-std::vector<platform::Ref<platform::HingeJoint>> correctFeet(platform::SceneObject& root,
-                                                             const FootCorrection& column) {
-    std::vector<platform::Ref<platform::HingeJoint>> hinges;
-    for (platform::HingeJoint* hinge : root.componentsInChildren<platform::HingeJoint>()) {
+void correctFeet(platform::SceneObject& root, const FootCorrection& column,
+                 std::vector<platform::Ref<platform::HingeJoint>>& hinges) {
+    hinges.clear();
+    std::size_t count = 0;
+    root.forEachInChildren<platform::HingeJoint>([&](platform::HingeJoint*) { ++count; });
+    hinges.reserve(count);
+    root.forEachInChildren<platform::HingeJoint>([&](platform::HingeJoint* hinge) {
         hinges.emplace_back(hinge);
         const std::string& bone = hinge->object().name;
         if (bone == "foot_l" || bone == "foot_r" || bone == "foot_low2") {
@@ -18,22 +21,25 @@ std::vector<platform::Ref<platform::HingeJoint>> correctFeet(platform::SceneObje
         } else if (bone == "foot_low") {
             hinge->setLimits(column.lowLower, column.lowUpper);
         }
-    }
-    return hinges;
+    });
 }
 
 int ignoreSelfCollision(platform::SceneObject& root) {
     platform::Scene* scene = root.scene();
     platform::PhysicsWorld* world = scene ? scene->engine().find<platform::PhysicsWorld>() : nullptr;
     if (!world) return 0;
-    std::vector<platform::Collider*> colliders = root.componentsInChildren<platform::Collider>();
+    // Each collider with every one after it in hierarchy order, walked twice rather than listed.
     int pairs = 0;
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        for (std::size_t k = i + 1; k < colliders.size(); ++k) {
-            world->ignoreCollision(*colliders[i], *colliders[k]);
-            ++pairs;
-        }
-    }
+    root.forEachInChildren<platform::Collider>([&](platform::Collider* first) {
+        bool after = false;
+        root.forEachInChildren<platform::Collider>([&](platform::Collider* second) {
+            if (after) {
+                world->ignoreCollision(*first, *second);
+                ++pairs;
+            }
+            after = after || second == first;
+        });
+    });
     return pairs;
 }
 

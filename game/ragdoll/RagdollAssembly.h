@@ -21,10 +21,10 @@ struct FootCorrection {
 inline constexpr FootCorrection kHeroFeet{-90, 90, 0};
 inline constexpr FootCorrection kEnemyFeet{90, 0, -90};
 
-// Collects every hinge joint on `root` and its active descendants, in hierarchy order, and corrects
-// the foot joints among them. Returns the joints collected.
-std::vector<platform::Ref<platform::HingeJoint>> correctFeet(platform::SceneObject& root,
-                                                             const FootCorrection& column);
+// Collects every hinge joint on `root` and its active descendants, in hierarchy order, into `hinges`
+// (emptied first), and corrects the foot joints among them.
+void correctFeet(platform::SceneObject& root, const FootCorrection& column,
+                 std::vector<platform::Ref<platform::HingeJoint>>& hinges);
 
 // Stops every pair of colliders on `root` and its active descendants (any shape, triggers included)
 // from colliding. Returns the number of pairs; nothing is ignored without a physics world.

@@ -44,6 +44,11 @@ void DamageTally::enlist(const std::string& bone) {
     harm.resize(bones.size(), static_cast<int>(Harm::Untouched));
 }
 
+void DamageTally::reserve(std::size_t count) {
+    bones.reserve(count);
+    harm.reserve(count);
+}
+
 void DamageTally::mark(const std::string& bone, Harm what) {
     if (manager_ && manager_->finish) return;
     auto at = std::find(bones.begin(), bones.end(), bone);

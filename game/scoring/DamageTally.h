@@ -40,6 +40,8 @@ public:
 
     // A bone of the figure; it starts untouched.
     void enlist(const std::string& bone);
+    // Room for this many bones, so that enlisting them one by one grows no list.
+    void reserve(std::size_t bones);
     // The bone met that harm; the worst one stays. Nothing changes once the run is finished.
     void mark(const std::string& bone, Harm what);
     Harm harmOf(std::string_view bone) const;

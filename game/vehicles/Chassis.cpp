@@ -22,6 +22,11 @@ constexpr float kDetachLift = 500;
 constexpr float kSmokeSeconds = 5;
 // The smoke grows with the hit, but a hard crash must not hide the whole screen behind it.
 constexpr float kLargestSmoke = 4;
+
+// What a crash walks before it changes the vehicle, in lists kept from one crash to the next. A crash
+// met while another is being handled takes them empty and leaves its own behind.
+thread_local std::vector<Enemy*> keptRiders;
+thread_local std::vector<Chassis*> keptParts;
 } // namespace
 
 void Chassis::describe(platform::Describe<Chassis>& d) {
@@ -56,8 +61,12 @@ void Chassis::onCollisionBegin(const platform::Collision& collision) {
     if (force <= kBreakStrength) return;
 
     if (!_detach) {
-        for (Enemy* rider : object().root().componentsInChildren<Enemy>())
+        std::vector<Enemy*> riders = std::move(keptRiders);
+        riders.clear();
+        object().root().forEachInChildren<Enemy>([&](Enemy* rider) { riders.push_back(rider); });
+        for (Enemy* rider : riders)
             rider->OffHang();
+        keptRiders = std::move(riders);
         DestroyVechicle(force);
     }
     // A part keeps meeting what it hit without being stopped by it again.
@@ -68,11 +77,12 @@ void Chassis::onCollisionBegin(const platform::Collision& collision) {
 }
 
 void Chassis::DestroyVechicle(float _force) {
-    std::vector<Chassis*> parts;
+    std::vector<Chassis*> parts = std::move(keptParts);
+    parts.clear();
     auto collect = [&](platform::SceneObject& from) {
-        for (platform::RigidBody* body : from.componentsInChildren<platform::RigidBody>()) {
+        from.forEachInChildren<platform::RigidBody>([&](platform::RigidBody* body) {
             if (auto* part = body->object().get<Chassis>()) parts.push_back(part);
-        }
+        });
     };
     if (platform::SceneObject* parent = object().parent()) {
         for (auto& child : parent->children())
@@ -82,6 +92,7 @@ void Chassis::DestroyVechicle(float _force) {
     }
     for (Chassis* part : parts)
         part->DetachChassis(_force);
+    keptParts = std::move(parts);
 }
 
 void Chassis::DetachChassis(float _force) {

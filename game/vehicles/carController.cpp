@@ -66,8 +66,10 @@ void carController::describe(platform::Describe<carController>& d) {
 void carController::onSetUp() {
     platform::SceneObject& root = object().parent() ? *object().parent() : object();
     _chassis.clear();
-    for (ChassisConnect* sensor : root.componentsInChildren<ChassisConnect>())
-        _chassis.emplace_back(sensor);
+    std::size_t sensors = 0;
+    root.forEachInChildren<ChassisConnect>([&](ChassisConnect*) { ++sensors; });
+    _chassis.reserve(sensors);
+    root.forEachInChildren<ChassisConnect>([&](ChassisConnect* sensor) { _chassis.emplace_back(sensor); });
     if (_chassis.size() < 2)
         log().info("carController: " + object().path() + " has fewer than two wheel ground sensors");
     _body = get<platform::RigidBody>();
@@ -116,11 +118,13 @@ bool carController::restsOffTheGround() const {
     // Any part of the vehicle will do (the body, a panel, a wheel, loose or not, the rider while still
     // held on), but not a rider thrown off: it lies on the ground wherever the vehicle is.
     const platform::SceneObject& root = object().parent() ? *object().parent() : object();
-    for (platform::RigidBody* part : root.componentsInChildren<platform::RigidBody>()) {
-        if (Enemy* rider = part->object().componentInParents<Enemy>(); rider && !rider->hang) continue;
-        if (!part->touching().empty()) return true;
-    }
-    return false;
+    bool touching = false;
+    root.forEachInChildren<platform::RigidBody>([&](platform::RigidBody* part) {
+        if (touching) return;
+        if (Enemy* rider = part->object().componentInParents<Enemy>(); rider && !rider->hang) return;
+        touching = part->touchesAny();
+    });
+    return touching;
 }
 
 void carController::countAirTime(float frameTime) {
@@ -158,21 +162,18 @@ void carController::respawnUpright() {
     if (!transport) return;
     platform::Vec3 at = fellOffTheLevel() ? lastOnGround_ : object().position();
     // What the run did to the rider stays with the run: the fresh rider carries it on, so that the
-    // damage picture at the finish shows every crash, not only those after the last turn.
-    std::vector<std::string> bones;
-    std::vector<int> harm;
+    // damage picture at the finish shows every crash, not only those after the last turn. The old
+    // vehicle is taken apart at the end of the frame, so its tally is still there to read from.
     const platform::SceneObject& root = object().parent() ? *object().parent() : object();
-    if (const DamageTally* tally = root.componentInChildren<DamageTally>()) {
-        bones = tally->bones;
-        harm = tally->harm;
-    }
+    platform::Ref<DamageTally> old(root.componentInChildren<DamageTally>());
     int vehicle = prefs(*this).hasKey(keys::chosenVehicle) ? prefs(*this).getInt(keys::chosenVehicle) : 0;
     transport->AddCarPose(vehicle);
     if (!transport->curCar) return;
     transport->curCar->setPosition({at.x, at.y + kRespawnHeight, 0});
-    if (auto* tally = transport->curCar->componentInChildren<DamageTally>(); tally && !bones.empty()) {
-        for (std::size_t i = 0; i < bones.size() && i < harm.size(); ++i)
-            tally->mark(bones[i], static_cast<Harm>(harm[i]));
+    if (auto* tally = transport->curCar->componentInChildren<DamageTally>();
+        tally && old && tally != old.get()) {
+        for (std::size_t i = 0; i < old->bones.size() && i < old->harm.size(); ++i)
+            tally->mark(old->bones[i], static_cast<Harm>(old->harm[i]));
     }
 }
 

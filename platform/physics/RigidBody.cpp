@@ -335,21 +335,37 @@ bool RigidBody::isSimulated() const {
     return state_ && state_->body->IsEnabled();
 }
 
+namespace {
+// The solid collider of another body that a contact of `body` touches with a solid collider; null
+// for any other contact.
+Collider* touchedThrough(const b2ContactEdge& edge, const b2Body* body) {
+    b2Contact* contact = edge.contact;
+    if (!contact->IsTouching() || !contact->IsEnabled()) return nullptr;
+    b2Fixture* mine = contact->GetFixtureA();
+    b2Fixture* other = contact->GetFixtureB();
+    if (mine->GetBody() != body) std::swap(mine, other);
+    if (mine->IsSensor() || other->IsSensor()) return nullptr;
+    auto* s = physics_internal::WorldCore::stateOf(other);
+    return s ? s->owner : nullptr;
+}
+} // namespace
+
 std::vector<Collider*> RigidBody::touching() const {
     std::vector<Collider*> out;
     if (!state_) return out;
     for (b2ContactEdge* edge = state_->body->GetContactList(); edge; edge = edge->next) {
-        b2Contact* contact = edge->contact;
-        if (!contact->IsTouching() || !contact->IsEnabled()) continue;
-        b2Fixture* mine = contact->GetFixtureA();
-        b2Fixture* other = contact->GetFixtureB();
-        if (mine->GetBody() != state_->body) std::swap(mine, other);
-        if (mine->IsSensor() || other->IsSensor()) continue;
-        auto* s = physics_internal::WorldCore::stateOf(other);
-        if (!s || !s->owner) continue;
-        if (std::find(out.begin(), out.end(), s->owner) == out.end()) out.push_back(s->owner);
+        Collider* touched = touchedThrough(*edge, state_->body);
+        if (touched && std::find(out.begin(), out.end(), touched) == out.end()) out.push_back(touched);
     }
     return out;
+}
+
+bool RigidBody::touchesAny() const {
+    if (!state_) return false;
+    for (b2ContactEdge* edge = state_->body->GetContactList(); edge; edge = edge->next) {
+        if (touchedThrough(*edge, state_->body)) return true;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -116,6 +116,8 @@ public:
     // The solid colliders of other bodies that this body's solid colliders touch after the last step,
     // each once (triggers and contacts switched off by collision ignoring are left out).
     std::vector<Collider*> touching() const;
+    // Whether touching() has anything, without listing it.
+    bool touchesAny() const;
 
     void onEnable() override;
     void onDisable() override;
