@@ -34,20 +34,19 @@
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
-// What the graphics driver allocates while it puts a finished frame on the screen (its own buffers,
-// its worker threads, the display's replies) is not the game's; the window's figure counts it apart.
-// This definition takes the place of SDL's for the game's code linked into this program.
-namespace {
-std::uint64_t presentAllocations = 0;
-}
+// What SDL and the graphics driver allocate on the game's thread while they put a finished frame on
+// the screen (their buffers, the display's replies) is not the game's; the window's figure counts it
+// apart. No code of the game runs in there: the game hands SDL no callback but the sound device's,
+// which runs on the device's own thread. Whatever any other thread allocates meanwhile (a driver's
+// worker, the sound device) counts as the game's. This definition takes the place of SDL's for the
+// game's code linked into this program.
 
 struct SDL_Renderer;
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     using Present = void (*)(SDL_Renderer*);
     static Present sdlPresent = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
-    std::uint64_t before = testing_support::allocationCount();
+    testing_support::SetAside driver;
     sdlPresent(renderer);
-    presentAllocations += testing_support::allocationCount() - before;
 }
 
 namespace {
@@ -156,7 +155,8 @@ enum class Mode { Headless, Window, SoftwareWindow };
 
 // Allocations per frame after a warm-up, beside the goal; FRAME_BENCH_LIST=1 lists the frames that
 // allocated, FRAME_BENCH_SITES=N the N stacks that allocated most often in the measured frames
-// (FRAME_BENCH_SITES=N:F in frame F alone).
+// (FRAME_BENCH_SITES=N:F in frame F alone, FRAME_BENCH_SITES=N:quiet in the frames that spawned
+// nothing).
 void allocations(Mode mode, const std::filesystem::path& scratch) {
     bool headless = mode == Mode::Headless;
     // SDL reads the renderer's name when a window's renderer is made: the software one is what a
@@ -164,27 +164,32 @@ void allocations(Mode mode, const std::filesystem::path& scratch) {
     if (mode == Mode::SoftwareWindow) setenv("SDL_RENDER_DRIVER", "software", 1);
     const char* sites = std::getenv("FRAME_BENCH_SITES");
     long sitesFrom = kWarmUpFrames + 1, sitesTo = kWarmUpFrames + kMeasuredFrames;
-    if (const char* frame = sites ? std::strchr(sites, ':') : nullptr)
-        sitesFrom = sitesTo = std::atol(frame + 1);
+    const char* frame = sites ? std::strchr(sites, ':') : nullptr;
+    bool quietSites = frame && std::strcmp(frame + 1, "quiet") == 0;
+    if (frame && !quietSites) sitesFrom = sitesTo = std::atol(frame + 1);
+    std::size_t sitesBeforeFrame = 0;
     std::vector<std::uint64_t> perFrame;
     std::vector<bool> spawned;
     perFrame.reserve(kMeasuredFrames);
     spawned.reserve(kMeasuredFrames);
     testing_support::AllocationScope scope;
     long frames = 0;
-    std::uint64_t entered = 0, driver = 0;
+    std::uint64_t entered = 0, driver = 0, asideBefore = testing_support::setAsideCount();
     play(levelRun(headless, scratch), [&](Engine& e) {
         ++frames;
         if (frames > kWarmUpFrames) {
-            driver += presentAllocations;
-            perFrame.push_back(scope.count() - presentAllocations);
+            std::uint64_t present = testing_support::setAsideCount() - asideBefore;
+            driver += present;
+            perFrame.push_back(scope.count() - present);
             spawned.push_back(e.scene().objectsEntered() != entered);
+            if (quietSites && spawned.back()) testing_support::forgetCallSitesAfter(sitesBeforeFrame);
         }
         entered = e.scene().objectsEntered();
         // Recording starts after the frame before and ends after the last.
         if (sites && frames == sitesFrom - 1) testing_support::startRecordingCallSites(1 << 18);
         if (sites && frames == sitesTo) testing_support::stopRecordingCallSites();
-        presentAllocations = 0;
+        if (sites) sitesBeforeFrame = testing_support::callSitesRecorded();
+        asideBefore = testing_support::setAsideCount();
         scope.restart();
         return frames < kWarmUpFrames + kMeasuredFrames;
     });

@@ -17,12 +17,17 @@ void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
 void __libc_free(void* p);
 }
 
 namespace {
 // Constant-initialised, so allocations made before any constructor runs are counted safely.
 std::atomic<std::uint64_t> allocations{0};
+std::atomic<std::uint64_t> setAside{0};
+// How deep the calling thread is in set-aside stretches.
+thread_local int setAsideDepth = 0;
 
 // Call sites while recording: stacks in storage taken when recording starts, so that keeping one
 // allocates nothing. An allocation made while unwinding (the unwinder's own) is not recorded.
@@ -39,6 +44,10 @@ thread_local bool unwinding = false;
 
 void count() {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (setAsideDepth) {
+        setAside.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     if (!recording.load(std::memory_order_relaxed) || unwinding) return;
     unwinding = true;
     std::size_t i = stacksTaken.fetch_add(1, std::memory_order_relaxed);
@@ -79,6 +88,16 @@ void* aligned_alloc(std::size_t alignment, std::size_t size) {
     return __libc_memalign(alignment, size);
 }
 
+void* valloc(std::size_t size) {
+    count();
+    return __libc_valloc(size);
+}
+
+void* pvalloc(std::size_t size) {
+    count();
+    return __libc_pvalloc(size);
+}
+
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
     count();
@@ -96,6 +115,18 @@ std::uint64_t allocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
+std::uint64_t setAsideCount() {
+    return setAside.load(std::memory_order_relaxed);
+}
+
+SetAside::SetAside() {
+    ++setAsideDepth;
+}
+
+SetAside::~SetAside() {
+    --setAsideDepth;
+}
+
 void startRecordingCallSites(std::size_t most) {
     stopRecordingCallSites();
     delete[] stacks;
@@ -110,6 +141,14 @@ void startRecordingCallSites(std::size_t most) {
 
 void stopRecordingCallSites() {
     recording = false;
+}
+
+std::size_t callSitesRecorded() {
+    return stacksTaken.load();
+}
+
+void forgetCallSitesAfter(std::size_t kept) {
+    stacksTaken = std::min(kept, stacksTaken.load());
 }
 
 namespace {
