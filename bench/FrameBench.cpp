@@ -26,6 +26,7 @@
 #include "app/GameSession.h"
 #include "app/RunFiles.h"
 #include "bench/Goals.h"
+#include "platform/core/Recycled.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiCanvas.h"
 #include "tests/support/AllocationCounter.h"
@@ -218,6 +219,13 @@ void allocations(Mode mode, const std::filesystem::path& scratch) {
                 name, perFrame.size(), kWarmUpFrames, allocating, static_cast<unsigned long long>(worst),
                 spawns, perFrame.size() - spawns, static_cast<unsigned long long>(quietTotal),
                 quietAllocating);
+    // Recycled blocks are carved from an arena taken at start-up; what a run carved is its peak.
+    RecycledUse recycled = recycledUse();
+    std::printf("%s: recycled storage carved %.2f MiB of its %.0f MiB arena (peak, whole process so far); "
+                "%llu blocks came from the heap besides\n",
+                name, static_cast<double>(recycled.carvedBytes) / (1 << 20),
+                static_cast<double>(recycled.arenaBytes) / (1 << 20),
+                static_cast<unsigned long long>(recycled.heapBlocks));
     if (!headless)
         std::printf("%s: the graphics driver's present allocated %.1f times a frame besides\n", name,
                     perFrame.empty() ? 0.0

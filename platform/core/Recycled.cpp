@@ -1,5 +1,7 @@
 #include "platform/core/Recycled.h"
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
@@ -20,9 +22,41 @@ constexpr bool kRecycle = true;
 constexpr std::size_t kClassBytes = 16;
 constexpr std::size_t kClasses = 256;
 
+// Room for what a session's scenes keep in recycled storage at their busiest, with a wide margin:
+// a level with its vehicle, crowd and effects carves a few MiB. Pages never reached stay untouched.
+constexpr std::size_t kArenaBytes = std::size_t(32) << 20;
+
 struct FreeBlock {
     FreeBlock* next;
 };
+
+// Taken from the heap on first use and kept for the whole process: blocks carved from it live in
+// the free lists of every thread, so it cannot end before they do.
+struct Arena {
+    char* begin = nullptr;
+    std::atomic<std::size_t> used{0};
+    std::atomic<std::uint64_t> heapBlocks{0};
+
+    Arena() { begin = static_cast<char*>(::operator new(kArenaBytes)); }
+
+    void* carve(std::size_t bytes) {
+        std::size_t at = used.load(std::memory_order_relaxed);
+        while (at + bytes <= kArenaBytes) {
+            if (used.compare_exchange_weak(at, at + bytes, std::memory_order_relaxed)) return begin + at;
+        }
+        heapBlocks.fetch_add(1, std::memory_order_relaxed);
+        return ::operator new(bytes);
+    }
+    bool holds(const void* block) const {
+        auto* p = static_cast<const char*>(block);
+        return p >= begin && p < begin + kArenaBytes;
+    }
+};
+
+Arena& arena() {
+    static Arena* a = new Arena; // never freed: see Arena
+    return *a;
+}
 
 struct Pool {
     FreeBlock* free[kClasses] = {};
@@ -32,7 +66,7 @@ struct Pool {
         for (FreeBlock*& head : free) {
             while (head) {
                 FreeBlock* next = head->next;
-                ::operator delete(head);
+                if (!arena().holds(head)) ::operator delete(head);
                 head = next;
             }
         }
@@ -49,19 +83,25 @@ std::size_t classOf(std::size_t bytes) {
 
 void* takeRecycled(std::size_t bytes) {
     std::size_t c = classOf(bytes);
-    if (!kRecycle || c >= kClasses || !pool.alive) return ::operator new(bytes);
+    if (!kRecycle) return ::operator new(bytes);
+    if (c >= kClasses || !pool.alive) {
+        arena().heapBlocks.fetch_add(1, std::memory_order_relaxed);
+        return ::operator new(bytes);
+    }
     if (FreeBlock* b = pool.free[c]) {
         pool.free[c] = b->next;
         return b;
     }
-    return ::operator new((c + 1) * kClassBytes);
+    return arena().carve((c + 1) * kClassBytes);
 }
 
 void giveRecycled(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     std::size_t c = classOf(bytes);
     if (!kRecycle || c >= kClasses || !pool.alive) {
-        ::operator delete(block);
+        // A block carved from the arena never goes to the heap; one freed after its thread's pool
+        // ended stays unused.
+        if (!kRecycle || !arena().holds(block)) ::operator delete(block);
         return;
     }
     auto* b = static_cast<FreeBlock*>(block);
@@ -71,6 +111,13 @@ void giveRecycled(void* block, std::size_t bytes) noexcept {
 
 bool recyclingStorage() {
     return kRecycle;
+}
+
+RecycledUse recycledUse() {
+    if (!kRecycle) return {};
+    Arena& a = arena();
+    return {kArenaBytes, a.used.load(std::memory_order_relaxed),
+            a.heapBlocks.load(std::memory_order_relaxed)};
 }
 
 } // namespace platform

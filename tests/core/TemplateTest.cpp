@@ -122,6 +122,38 @@ TEST(Templates, ASpawnAfterADespawnReusesItsStorageAndStartsClean) {
     EXPECT_TRUE(l->isSetUp());
 }
 
+// A size class met for the first time takes its block from the arena kept for recycled storage, not
+// from the heap; a block too large for any class, or wanted once the arena is used up, comes from the
+// heap, and every block is usable either way.
+TEST(RecycledStorage, NewBlocksAreCarvedFromTheArenaUntilItIsUsedUp) {
+    if (!recyclingStorage()) GTEST_SKIP() << "every block goes to the heap under the address sanitizer";
+    RecycledUse before = recycledUse();
+    void* block = takeRecycled(4000);
+    RecycledUse after = recycledUse();
+    EXPECT_EQ(after.carvedBytes, before.carvedBytes + 4000);
+    EXPECT_EQ(after.heapBlocks, before.heapBlocks);
+    giveRecycled(block, 4000);
+    EXPECT_EQ(takeRecycled(3990), block) << "a freed block goes to the next of its class";
+    EXPECT_EQ(recycledUse().carvedBytes, after.carvedBytes);
+    giveRecycled(block, 3990);
+
+    void* large = takeRecycled(64 * 1024);
+    EXPECT_EQ(recycledUse().heapBlocks, before.heapBlocks + 1);
+    static_cast<char*>(large)[64 * 1024 - 1] = 1;
+    giveRecycled(large, 64 * 1024);
+
+    // Use the arena up (the blocks carved here are never touched, so no memory is spent on them).
+    while (recycledUse().carvedBytes + 4096 <= recycledUse().arenaBytes)
+        takeRecycled(4096);
+    std::uint64_t heapBefore = recycledUse().heapBlocks;
+    char* beyond = static_cast<char*>(takeRecycled(4096));
+    ASSERT_NE(beyond, nullptr);
+    beyond[0] = beyond[4095] = 1;
+    EXPECT_EQ(recycledUse().heapBlocks, heapBefore + 1);
+    giveRecycled(beyond, 4096);
+    EXPECT_EQ(takeRecycled(4096), beyond) << "a heap block is recycled as any other";
+}
+
 // Room for spawns is made outside the scene: nothing enters it, no hook runs, and the template
 // may be spawned as usual afterwards.
 TEST(Templates, RoomKeptForSpawnsLeavesTheSceneAndTheTemplateAlone) {
