@@ -4,7 +4,7 @@
 
 namespace platform {
 
-Curve::Curve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
+Curve::Curve(std::vector<CurveKey> keys) : keys_(keys.begin(), keys.end()) {
     std::stable_sort(keys_.begin(), keys_.end(),
                      [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }

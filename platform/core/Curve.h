@@ -2,7 +2,10 @@
 // at a time. Before the first key it holds the first value, after the last key the last value.
 #pragma once
 
+#include <span>
 #include <vector>
+
+#include "platform/core/Recycled.h"
 
 namespace platform {
 
@@ -28,7 +31,7 @@ public:
 
     float evaluate(float time) const;
 
-    const std::vector<CurveKey>& keys() const { return keys_; }
+    std::span<const CurveKey> keys() const { return keys_; }
     void addKey(CurveKey key); // keeps the keys sorted by time
     bool empty() const { return keys_.empty(); }
     float duration() const { return keys_.empty() ? 0 : keys_.back().time - keys_.front().time; }
@@ -36,7 +39,7 @@ public:
     bool operator==(const Curve&) const = default;
 
 private:
-    std::vector<CurveKey> keys_;
+    RecycledVector<CurveKey> keys_; // copied with what is spawned: recycled storage
 };
 
 } // namespace platform

@@ -16,6 +16,7 @@
 
 #include "platform/core/Curve.h"
 #include "platform/core/Math.h"
+#include "platform/core/Recycled.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -76,6 +77,9 @@ struct FieldType {
     FieldKind kind = FieldKind::Bool;
     std::string name; // "float", "Enemy", "array of Collider", ...
 
+    // Texts, whichever storage they keep their characters in.
+    std::string_view (*getText)(const void* field) = nullptr;
+    void (*setText)(void* field, std::string_view value) = nullptr;
     // Object and Template links.
     SceneObject* (*getObject)(const void* field) = nullptr;
     void (*setObject)(void* field, SceneObject* value) = nullptr;
@@ -351,9 +355,11 @@ FieldType makeFieldType() {
     } else if constexpr (std::is_same_v<T, float>) {
         t.kind = FieldKind::Float;
         t.name = "float";
-    } else if constexpr (std::is_same_v<T, std::string>) {
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, RecycledString>) {
         t.kind = FieldKind::String;
         t.name = "text";
+        t.getText = [](const void* f) { return std::string_view(*static_cast<const T*>(f)); };
+        t.setText = [](void* f, std::string_view v) { static_cast<T*>(f)->assign(v); };
     } else if constexpr (std::is_same_v<T, Vec2>) {
         t.kind = FieldKind::Vec2;
         t.name = "vector2";

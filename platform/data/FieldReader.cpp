@@ -91,7 +91,7 @@ void FieldReader::readValue(const FieldType& type, void* field, const Json& valu
         break;
     case FieldKind::String:
         if (value.is_string()) {
-            *static_cast<std::string*>(field) = value.get<std::string>();
+            type.setText(field, value.get_ref<const std::string&>());
         } else {
             fail("a text");
         }

@@ -18,7 +18,7 @@ public:
     bool number_float(number_float_t, const string_t&) override { return value(); }
     bool binary(binary_t&) override { return value(); }
     bool string(string_t& s) override {
-        if (depth_ == 1 && field_) field_->as<std::string>(object_) = s;
+        if (depth_ == 1 && field_) field_->type->setText(field_->address(object_), s);
         return value();
     }
     bool start_object(std::size_t) override { return open(true); }

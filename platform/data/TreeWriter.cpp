@@ -128,7 +128,7 @@ Json TreeWriting::value(const FieldType& type, const void* field, const SceneObj
     case FieldKind::Float:
         return number(*static_cast<const float*>(field));
     case FieldKind::String:
-        return *static_cast<const std::string*>(field);
+        return std::string(type.getText(field));
     case FieldKind::Vec2: {
         auto& v = *static_cast<const Vec2*>(field);
         return numbers({v.x, v.y});

@@ -15,7 +15,7 @@ public:
     static constexpr const char* kTypeName = "IgnoreCollisions";
     static void describe(Describe<IgnoreCollisions>& d) { d.field("groups", &IgnoreCollisions::groups); }
 
-    std::vector<std::vector<Ref<SceneObject>>> groups;
+    RecycledVector<RecycledVector<Ref<SceneObject>>> groups;
 
     void onSetUp() override;
     // How many pairs of colliders the last set-up switched off.

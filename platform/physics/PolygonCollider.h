@@ -5,6 +5,7 @@
 // distinct points or no area are skipped with a log line.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -19,13 +20,14 @@ public:
         d.field("paths", &PolygonCollider::paths);
     }
 
-    std::vector<std::vector<Vec2>> paths;
+    // Copied with each spawned copy, so kept in recycled storage.
+    RecycledVector<RecycledVector<Vec2>> paths;
 
     int pathCount() const { return static_cast<int>(paths.size()); }
     // New paths are empty; the shape is rebuilt at once after each change.
     void setPathCount(int count);
-    const std::vector<Vec2>& path(int index) const;
-    void setPath(int index, std::vector<Vec2> points);
+    std::span<const Vec2> path(int index) const;
+    void setPath(int index, std::span<const Vec2> points);
     void setPaths(std::vector<std::vector<Vec2>> all);
 
     void buildShape(physics_internal::ShapeSink& sink) const override;

@@ -64,20 +64,22 @@ void PolygonCollider::setPathCount(int count) {
     refresh();
 }
 
-const std::vector<Vec2>& PolygonCollider::path(int index) const {
-    static const std::vector<Vec2> none;
-    return index >= 0 && index < pathCount() ? paths[static_cast<std::size_t>(index)] : none;
+std::span<const Vec2> PolygonCollider::path(int index) const {
+    if (index < 0 || index >= pathCount()) return {};
+    return paths[static_cast<std::size_t>(index)];
 }
 
-void PolygonCollider::setPath(int index, std::vector<Vec2> points) {
+void PolygonCollider::setPath(int index, std::span<const Vec2> points) {
     if (index < 0) return;
     if (index >= pathCount()) paths.resize(static_cast<std::size_t>(index) + 1);
-    paths[static_cast<std::size_t>(index)] = std::move(points);
+    paths[static_cast<std::size_t>(index)].assign(points.begin(), points.end());
     refresh();
 }
 
 void PolygonCollider::setPaths(std::vector<std::vector<Vec2>> all) {
-    paths = std::move(all);
+    paths.clear();
+    for (auto& points : all)
+        paths.emplace_back(points.begin(), points.end());
     refresh();
 }
 

@@ -35,13 +35,13 @@ public:
     }
 
     SpriteShape shape = SpriteShape::Box;
-    Vec2 size{1, 1};          // world units before the object's scale; a circle's diameter is size.x
-    std::vector<Vec2> points; // the polygon, in the object's local space
-    Vec2 offset;              // of the shape's centre from the object, in local space
-    float cornerRadius = 0;   // boxes only
+    Vec2 size{1, 1};             // world units before the object's scale; a circle's diameter is size.x
+    RecycledVector<Vec2> points; // the polygon, in the object's local space
+    Vec2 offset;                 // of the shape's centre from the object, in local space
+    float cornerRadius = 0;      // boxes only
     Color color;
     int sortingOrder = 0;
-    std::string spriteName;
+    RecycledString spriteName;
 
     // The outline in the object's local space; `segments` is the count for a full round turn.
     std::vector<Vec2> outline(int segments) const;

@@ -121,7 +121,7 @@ private:
             h_.value(*static_cast<const float*>(at));
             break;
         case FieldKind::String:
-            h_.text(*static_cast<const std::string*>(at));
+            h_.text(type.getText(at));
             break;
         case FieldKind::Vec2: {
             auto& v = *static_cast<const Vec2*>(at);
@@ -143,7 +143,7 @@ private:
             break;
         }
         case FieldKind::Curve: {
-            auto& keys = static_cast<const Curve*>(at)->keys();
+            auto keys = static_cast<const Curve*>(at)->keys();
             h_.value(keys.size());
             for (auto& k : keys) {
                 for (float v : {k.time, k.value, k.inTangent, k.outTangent})

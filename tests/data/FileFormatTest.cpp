@@ -154,6 +154,45 @@ TEST(Templates, CopiesLinkToTheirOwnPartsNotTheTemplates) {
         << "a missing template is skipped";
 }
 
+// Texts, curves and lists are copied with each copy (into recycled storage): every copy starts equal
+// to the template, with its links on its own parts, and a change to one copy reaches no other.
+TEST(Templates, CopiesHaveFieldValuesOfTheirOwn) {
+    Library lib;
+    TestGame game;
+    const SceneObject* figure = lib.library.addFromText("figures/labelled", R"({
+      "name": "Figure",
+      "components": [{"Sample": {"label": "a label too long to sit inside the text itself",
+                                 "ramp": [[0, 0], [1, 2]], "numbers": [1, 2, 3], "targets": ["spine1", "."]}}],
+      "children": [{"name": "spine1"}]
+    })");
+    ASSERT_NE(figure, nullptr) << describeAll(lib.library.problems());
+    auto namer = [&](const SceneObject* t) { return lib.library.nameOf(t); };
+    auto written = [&](const SceneObject& o) {
+        return TreeWriter({const_cast<SceneObject*>(&o)}, namer).object(o);
+    };
+    SceneObject* one = lib.library.instantiate("figures/labelled", game.scene());
+    SceneObject* two = lib.library.instantiate("figures/labelled", game.scene());
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(written(*one), written(*figure));
+    EXPECT_EQ(written(*two), written(*figure));
+    ASSERT_EQ(one->get<Sample>()->targets.size(), 2u);
+    EXPECT_EQ(one->get<Sample>()->targets[0].get(), one->find("spine1"));
+    EXPECT_EQ(one->get<Sample>()->targets[1].get(), one);
+
+    auto& changed = *one->get<Sample>();
+    changed.label += " and longer";
+    changed.ramp.addKey({0.5f, 9});
+    changed.numbers.push_back(4);
+    changed.targets.pop_back();
+    EXPECT_EQ(written(*two), written(*figure)) << "the other copy is as it was";
+    auto& kept = *figure->get<Sample>();
+    EXPECT_EQ(kept.label, "a label too long to sit inside the text itself");
+    EXPECT_EQ(kept.ramp.keys().size(), 2u);
+    EXPECT_EQ(kept.numbers.size(), 3u);
+    EXPECT_EQ(kept.targets.size(), 2u);
+    EXPECT_EQ(kept.targets[0].get(), figure->find("spine1")) << "the template keeps its own links";
+}
+
 TEST(Templates, PlacementsApplyOverridesAndNest) {
     Library lib;
     lib.assets.write("templates/figures/test.json", kFigure);

@@ -85,7 +85,7 @@ public:
     bool flag = false;
     int count = 0;
     float speed = 0;
-    std::string label;
+    RecycledString label; // field values in recycled storage read and write as the standard ones do
     Vec2 offset;
     Vec3 point;
     Color tint;
@@ -96,7 +96,7 @@ public:
     Mood mood = Mood::Calm;
     Limits limits;
     std::vector<float> numbers;
-    std::vector<Ref<SceneObject>> targets;
+    RecycledVector<Ref<SceneObject>> targets;
     std::vector<TemplateRef> spawns;
     std::vector<Ref<Bone>> bones;
     std::vector<Mood> moods;

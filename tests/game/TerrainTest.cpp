@@ -66,7 +66,9 @@ TEST_F(Terrain, TheSecondChildsMeshBecomesSolidConcreteGround) {
     auto* collider = ground.get<PolygonCollider>();
     ASSERT_NE(collider, nullptr);
     ASSERT_EQ(collider->pathCount(), 1);
-    EXPECT_EQ(collider->path(0), (std::vector<Vec2>{{0, 0}, {4, 0}, {4, 1}, {0, 1}}));
+    auto path = collider->path(0);
+    EXPECT_EQ(std::vector<Vec2>(path.begin(), path.end()),
+              (std::vector<Vec2>{{0, 0}, {4, 0}, {4, 1}, {0, 1}}));
     EXPECT_EQ(collider->material, (PhysicsMaterial{0.9f, 0.1f}));
     for (SceneObject* other : {&terrain, &terrain.child(0), &terrain.child(2)}) {
         EXPECT_EQ(other->get<PolygonCollider>(), nullptr) << other->name;
