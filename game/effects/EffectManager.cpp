@@ -6,15 +6,19 @@ namespace ragride {
 
 namespace {
 // How many of each can be in play at once, near enough: a crash throws blood and dust from a dozen
-// bones, each living a second and a half; the rest come one or two at a time.
-constexpr int kHitEffects = 12;
+// bones, and again as they bounce, each living a second and a half (a crash on the first level had 22
+// blood and 27 dust at once); a vehicle breaking up smokes from each of its parts; the rest come one or
+// two at a time.
+constexpr int kHitEffects = 32;
+constexpr int kSmokes = 8;
 constexpr int kOtherEffects = 2;
 } // namespace
 
 void EffectManager::onSetUp() {
     for (auto* effect : {&_blood, &_dust})
         if (*effect) scene().keepRoomFor(**effect, kHitEffects);
-    for (auto* effect : {&_smoke, &_stickFire, &_vechicleFair, &_hitFire, &_explosion, &_bullet})
+    if (_smoke) scene().keepRoomFor(*_smoke, kSmokes);
+    for (auto* effect : {&_stickFire, &_vechicleFair, &_hitFire, &_explosion, &_bullet})
         if (*effect) scene().keepRoomFor(**effect, kOtherEffects);
 }
 

@@ -27,6 +27,22 @@ constexpr float kLargestSmoke = 4;
 // met while another is being handled takes them empty and leaves its own behind.
 thread_local std::vector<Enemy*> keptRiders;
 thread_local std::vector<Chassis*> keptParts;
+
+// Every part of the vehicle `from` belongs to (the parts beside it), into `parts`, emptied first.
+void collectParts(const Chassis& from, std::vector<Chassis*>& parts) {
+    parts.clear();
+    auto collect = [&](const platform::SceneObject& under) {
+        under.forEachInChildren<platform::RigidBody>([&](platform::RigidBody* body) {
+            if (auto* part = body->object().get<Chassis>()) parts.push_back(part);
+        });
+    };
+    if (const platform::SceneObject* parent = from.object().parent()) {
+        for (auto& child : parent->children())
+            collect(*child);
+    } else {
+        collect(from.object());
+    }
+}
 } // namespace
 
 void Chassis::describe(platform::Describe<Chassis>& d) {
@@ -38,6 +54,11 @@ void Chassis::describe(platform::Describe<Chassis>& d) {
 
 void Chassis::onSetUp() {
     _body = get<platform::RigidBody>();
+    // Room in the lists a crash fills for this vehicle's parts and riders, now rather than mid-crash.
+    collectParts(*this, keptParts);
+    keptParts.clear();
+    object().root().forEachInChildren<Enemy>([](Enemy* rider) { keptRiders.push_back(rider); });
+    keptRiders.clear();
 }
 
 float Chassis::impactStrength(const platform::Collision& collision, const platform::RigidBody& body) {
@@ -78,18 +99,7 @@ void Chassis::onCollisionBegin(const platform::Collision& collision) {
 
 void Chassis::DestroyVechicle(float _force) {
     std::vector<Chassis*> parts = std::move(keptParts);
-    parts.clear();
-    auto collect = [&](platform::SceneObject& from) {
-        from.forEachInChildren<platform::RigidBody>([&](platform::RigidBody* body) {
-            if (auto* part = body->object().get<Chassis>()) parts.push_back(part);
-        });
-    };
-    if (platform::SceneObject* parent = object().parent()) {
-        for (auto& child : parent->children())
-            collect(*child);
-    } else {
-        collect(object());
-    }
+    collectParts(*this, parts);
     for (Chassis* part : parts)
         part->DetachChassis(_force);
     keptParts = std::move(parts);

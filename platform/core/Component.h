@@ -76,6 +76,9 @@ public:
     virtual void onDestroy() {}
     // The immediate-mode label pass, once per drawn frame while the renderer shows it.
     virtual void onGui(ImmediateGui& /*gui*/) {}
+    // Takes the storage a copy will take once it plays (a particle buffer), on the copies a scene
+    // makes and drops as room for spawns, so that a spawned copy finds it in recycled storage.
+    virtual void takeRoomForPlay() {}
 
 protected:
     static WaitSeconds wait(double seconds) { return {seconds}; }

@@ -98,8 +98,10 @@ void Scene::makeRoom() {
     std::vector<std::unique_ptr<SceneObject>> room;
     auto tokens = [](auto& self, const SceneObject& o) -> void {
         o.lifeToken();
-        for (auto& c : o.components())
+        for (auto& c : o.components()) {
             c->lifeToken();
+            c->takeRoomForPlay();
+        }
         for (auto& child : o.children())
             self(self, *child);
     };

@@ -27,12 +27,19 @@ float ParticleEmitter::unit() {
            static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min() + 1);
 }
 
-void ParticleEmitter::play() {
-    // Room for as many as can be in flight at once, so that a playing effect never grows its buffer.
+std::size_t ParticleEmitter::mostInFlight() const {
     float lives = lifetime * (1 + std::max(speedVariation, 0.0f));
     float most = static_cast<float>(std::max(burst, 0)) + std::max(rate, 0.0f) * lives + 2;
-    particles_.reserve(
-        static_cast<std::size_t>(std::clamp(most, 0.0f, static_cast<float>(std::max(maxParticles, 0)))));
+    return static_cast<std::size_t>(std::clamp(most, 0.0f, static_cast<float>(std::max(maxParticles, 0))));
+}
+
+void ParticleEmitter::takeRoomForPlay() {
+    particles_.reserve(mostInFlight());
+}
+
+void ParticleEmitter::play() {
+    // Room for as many as can be in flight at once, so that a playing effect never grows its buffer.
+    particles_.reserve(mostInFlight());
     playing_ = true;
     playedFor_ = 0;
     rateCarry_ = 0;

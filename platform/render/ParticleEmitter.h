@@ -73,9 +73,12 @@ public:
     void onCreate() override;
     void onSetUp() override;
     void onFrame(float frameTime) override;
+    void takeRoomForPlay() override;
 
 private:
     float unit(); // in [0, 1)
+    // As many particles as can be in flight at once with these fields.
+    std::size_t mostInFlight() const;
 
     RecycledVector<Particle> particles_; // effects come and go: their buffers are recycled too
     std::minstd_rand rng_;

@@ -280,6 +280,33 @@ TEST(Render, ParticlesFlyFallAndDieWithoutTouchingTheGamesRandomNumbers) {
     EXPECT_EQ(byCode.particles().size(), 5u);
 }
 
+// Room kept for an effect takes its particle buffers up front, from copies that never play: the effect
+// spawned afterwards throws exactly the particles it throws without room kept.
+TEST(Render, AnEffectSpawnedAfterRoomWasKeptForItPlaysTheSameParticles) {
+    SceneObject effect("fx");
+    auto& t = effect.add<ParticleEmitter>();
+    t.burst = 9;
+    t.rate = 40;
+    t.lifetime = 0.3f;
+    std::vector<std::vector<Particle>> seen;
+    for (bool keepRoom : {false, true}) {
+        PresentedGame game;
+        if (keepRoom) game.scene().keepRoomFor(effect, 3);
+        game.frames(2);
+        auto& e = *game.scene().instantiate(effect, {1, 2, 0}).get<ParticleEmitter>();
+        game.frames(10);
+        EXPECT_EQ(effect.get<ParticleEmitter>()->particles().size(), 0u) << "the template never plays";
+        seen.emplace_back(e.particles().begin(), e.particles().end());
+    }
+    ASSERT_FALSE(seen[0].empty());
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (std::size_t i = 0; i < seen[0].size(); ++i) {
+        EXPECT_EQ(seen[0][i].position, seen[1][i].position) << i;
+        EXPECT_EQ(seen[0][i].velocity, seen[1][i].velocity) << i;
+        EXPECT_EQ(seen[0][i].age, seen[1][i].age) << i;
+    }
+}
+
 TEST(Render, ScreenshotsArePngFilesAndABadPathIsAnError) {
     PresentedGame game;
     addCamera(game.scene());
