@@ -363,7 +363,38 @@ bool PreferencesStore::recoverFrom(int code, const std::string& doing) const {
     return true;
 }
 
+std::optional<std::uint32_t> PreferencesStore::changeCounter() const {
+    if (!onFile_) return 0u;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_->db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return std::nullopt;
+    // The header's first 28 bytes, read without a lock: a commit under way shows either the counter
+    // before it (the file as it was) or after it (read the file, then, under SQLite's locks).
+    unsigned char header[28];
+    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK) return std::nullopt;
+    // Write and read format 1, the rollback journal: a write-ahead log leaves the counter alone.
+    if (header[18] != 1 || header[19] != 1) return std::nullopt;
+    return static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
+           static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);
+}
+
+bool PreferencesStore::readKept(std::string_view key, Value& out, bool& found) const {
+    // Inside setAll the counter moves only at the commit; a list with mended keys is not looked up
+    // the way the file's index is.
+    if (together_) return false;
+    if (keptStale_ || keptFrom_ != db_->serial) listEntries();
+    if (keptStale_ || !keptFollows_ || !keptCounter_ || changeCounter() != keptCounter_) return false;
+    auto at = std::lower_bound(kept_.begin(), kept_.end(), key, [](const Entry& e, std::string_view k) {
+        return std::string_view(e.key) < k;
+    });
+    found = at != kept_.end() && at->key == key;
+    if (found) out = at->value;
+    return true;
+}
+
 bool PreferencesStore::read(std::string_view key, Value& out) const {
+    if (bool found = false; readKept(key, out, found)) return found;
     for (int attempt = 0; attempt < 2; ++attempt) {
         Connection& c = *db_;
         sqlite3_stmt* s = c.select;
@@ -435,11 +466,13 @@ bool PreferencesStore::write(std::string_view key, const Value& value) {
             const std::string& text = std::get<std::string>(value);
             sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }
+        std::optional<std::uint32_t> before = together_ ? std::nullopt : changeCounter();
         int rc = c.step(s);
         std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(c.db);
         sqlite3_reset(s);
         if (rc == SQLITE_DONE) {
             keepWritten(key, value);
+            if (!together_) followCounter(before); // setAll follows its one commit
             return true;
         }
         // A damaged file is replaced by a fresh one, where the value is written again (by setAll,
@@ -472,6 +505,7 @@ bool PreferencesStore::setAll(const std::vector<Entry>& values) {
                        sqlite3_errmsg(c->db));
             return false;
         }
+        std::optional<std::uint32_t> before = changeCounter();
         together_ = true;
         bool stored = true;
         for (const Entry& e : values) {
@@ -487,6 +521,8 @@ bool PreferencesStore::setAll(const std::vector<Entry>& values) {
         if (!stored) {
             c->exec("ROLLBACK");
             keptStale_ = true; // the kept list has the writes that were rolled back
+        } else {
+            followCounter(before);
         }
         return stored;
     }
@@ -512,6 +548,8 @@ void PreferencesStore::listEntries() const {
     keptStale_ = false;
     keptFollows_ = true;
     keptFrom_ = db_->serial;
+    // Taken before listing: a write that comes in between moves it, and reads then go to the file.
+    keptCounter_ = changeCounter();
     Connection& c = *db_;
     sqlite3_stmt* all = nullptr;
     int rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &all, nullptr);
@@ -543,6 +581,12 @@ void PreferencesStore::listEntries() const {
         }
         log_.error(std::string("preferences: could not list the keys: ") + reasonOf(rc));
     }
+}
+
+void PreferencesStore::followCounter(std::optional<std::uint32_t> before) {
+    std::optional<std::uint32_t> after = changeCounter();
+    bool ours = before && keptCounter_ == before && after && (!onFile_ || *after == *before + 1);
+    keptCounter_ = ours ? after : std::nullopt;
 }
 
 void PreferencesStore::keepWritten(std::string_view key, const Value& value) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -64,6 +65,8 @@ public:
     // Every entry, sorted by key: a list the store keeps and brings up to date with each of its own
     // writes, so that asking (the state checks of a recording do, every few seconds) reads no file.
     // Valid until the next write; another connection's writes to the same file are not in it.
+    // Reads are answered from this list too while the file shows that nobody else has written to it
+    // since (they then read the file, and see those writes).
     const std::vector<Entry>& entries() const;
     const std::string& path() const { return path_; }
     // The values live in memory only: asked for, refused, read-only or no file could be made.
@@ -91,10 +94,19 @@ private:
     // starts again on a fresh one. Returns whether it did.
     bool recoverFrom(int code, const std::string& doing) const;
     bool read(std::string_view key, Value& out) const;
+    // Answers a read from the kept entries when they are what the file holds; false when it cannot.
+    bool readKept(std::string_view key, Value& out, bool& found) const;
+    // The file's change counter, which every committed write of any connection moves on; 0 for a store
+    // in memory, which nobody else can write. None when the file cannot tell (no header yet, or a
+    // journal that leaves the counter alone).
+    std::optional<std::uint32_t> changeCounter() const;
     bool write(std::string_view key, const Value& value);
     // The kept entries: listed from the file when stale, else changed as a write changed the file.
     void listEntries() const;
     void keepWritten(std::string_view key, const Value& value);
+    // After a commit of ours: the kept entries still hold what the file does when the counter was
+    // theirs before it and moved by this one commit alone.
+    void followCounter(std::optional<std::uint32_t> before);
 
     std::string path_;
     Log& log_;
@@ -112,6 +124,8 @@ private:
     mutable bool keptStale_ = true;
     mutable bool keptFollows_ = false;
     mutable std::uint64_t keptFrom_ = 0; // the serial of the connection it was listed from
+    // The change counter the file had when the kept entries were last known to be what it holds.
+    mutable std::optional<std::uint32_t> keptCounter_;
 };
 
 } // namespace platform

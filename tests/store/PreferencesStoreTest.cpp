@@ -438,6 +438,48 @@ TEST_F(Store, ValuesStoredTogetherAreAllWrittenOrNoneIs) {
 
 // The list the store keeps for its entries must be what listing the file gives, bit for bit (the
 // state checks of recordings hash it), whatever changed the file.
+TEST_F(Store, ReadsSeeWhatEveryWriterOfTheFileStored) {
+    // Reads are answered from the kept entries while nobody else wrote: after each change, by this
+    // store, another store on the same file or another program, both stores read what the file holds.
+    PreferencesStore s(file.string(), log);
+    PreferencesStore other(file.string(), log);
+    s.setInt("level", 1);
+    ASSERT_EQ(other.getInt("level"), 1);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"this store writes", [&] { s.setInt("level", 2); }},
+        {"another store writes", [&] { other.setInt("level", 3); }},
+        {"another store writes the same value again", [&] { other.setInt("level", 3); }},
+        {"another store writes a new key", [&] { other.setString("name", "rider"); }},
+        {"another program writes", [&] { sql(file, "UPDATE prefs SET value = 4 WHERE key = 'level'"); }},
+        {"another store stores together",
+         [&] {
+             other.setAll({{"level", 5}, {"coins", 9}});
+         }},
+        {"this store stores together, then another store writes",
+         [&] {
+             s.setAll({{"level", 6}, {"coins", 10}});
+             other.setInt("coins", 11);
+         }},
+        {"another store deletes everything", [&] { other.deleteAll(); }},
+        {"this store writes after that", [&] { s.setInt("level", 7); }},
+    };
+    for (auto& step : steps) {
+        step.change();
+        PreferencesStore fresh(file.string(), log);
+        for (const char* key : {"level", "coins", "name"}) {
+            for (const PreferencesStore* reader : {&s, &other}) {
+                EXPECT_EQ(reader->hasKey(key), fresh.hasKey(key)) << step.what << ": " << key;
+                EXPECT_EQ(reader->getInt(key), fresh.getInt(key)) << step.what << ": " << key;
+                EXPECT_EQ(reader->getString(key), fresh.getString(key)) << step.what << ": " << key;
+            }
+        }
+    }
+}
+
 TEST_F(Store, TheKeptEntriesAreWhatTheFileListsAfterEveryChange) {
     // Each entry with its value's kind and, for numbers, its bits: -0.0 is not 0.0 to a digest.
     auto bits = [](const std::vector<PreferencesStore::Entry>& entries) {
