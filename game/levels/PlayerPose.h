@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Recycled.h"
 
 namespace ragride {
 
@@ -13,7 +14,7 @@ public:
     static void describe(platform::Describe<PlayerPose>& d);
 
     // The rider's pose objects on this vehicle, one shown at a time.
-    std::vector<platform::Ref<platform::SceneObject>> _pose;
+    platform::RecycledVector<platform::Ref<platform::SceneObject>> _pose;
     int curPose = 0; // index of the pose shown
 
     void onEnable() override;

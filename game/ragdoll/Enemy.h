@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Recycled.h"
 #include "platform/physics/HingeJoint.h"
 
 namespace ragride {
@@ -29,9 +30,11 @@ public:
     platform::Ref<EffectManager> _eManager;      // the scene's effect templates; read by the bones
     platform::Ref<IGameManager> _iManager;       // the scene's level-run manager; read by the bones
     bool _fallen = false;                        // starts fallen: the first hit never counts
-    std::vector<platform::Ref<platform::HingeJoint>> hinges; // the figure's hinge joints, in hierarchy order
-    float _pitch = 0;                                        // the voice pitch last applied
-    bool offRun = false;                                     // the running parts are gone
+    // The figure's hinge joints, in hierarchy order; listed again in each spawned copy, so kept in
+    // recycled storage.
+    platform::RecycledVector<platform::Ref<platform::HingeJoint>> hinges;
+    float _pitch = 0;    // the voice pitch last applied
+    bool offRun = false; // the running parts are gone
 
     // True freezes every body of the figure (kinematic, no gravity); false hands them to physics.
     // Bodies on layer 12 are left as they are.

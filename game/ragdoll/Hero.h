@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Recycled.h"
 #include "platform/physics/HingeJoint.h"
 
 namespace ragride {
@@ -14,7 +15,8 @@ public:
     static constexpr const char* kTypeName = "Hero";
     static void describe(platform::Describe<Hero>& d) { d.field("hinges", &Hero::hinges); }
 
-    std::vector<platform::Ref<platform::HingeJoint>> hinges; // the rider's hinge joints, in hierarchy order
+    platform::RecycledVector<platform::Ref<platform::HingeJoint>>
+        hinges; // the rider's hinge joints, in hierarchy order
 
     void onCreate() override;
     // Set-up runs after every object of the scene exists, so colliders added to the figure by its

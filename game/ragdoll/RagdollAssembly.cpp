@@ -8,7 +8,7 @@
 namespace ragride {
 
 void correctFeet(platform::SceneObject& root, const FootCorrection& column,
-                 std::vector<platform::Ref<platform::HingeJoint>>& hinges) {
+                 platform::RecycledVector<platform::Ref<platform::HingeJoint>>& hinges) {
     hinges.clear();
     std::size_t count = 0;
     root.forEachInChildren<platform::HingeJoint>([&](platform::HingeJoint*) { ++count; });

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/core/Recycled.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/HingeJoint.h"
 
@@ -24,7 +25,7 @@ inline constexpr FootCorrection kEnemyFeet{90, 0, -90};
 // Collects every hinge joint on `root` and its active descendants, in hierarchy order, into `hinges`
 // (emptied first), and corrects the foot joints among them.
 void correctFeet(platform::SceneObject& root, const FootCorrection& column,
-                 std::vector<platform::Ref<platform::HingeJoint>>& hinges);
+                 platform::RecycledVector<platform::Ref<platform::HingeJoint>>& hinges);
 
 // Stops every pair of colliders on `root` and its active descendants (any shape, triggers included)
 // from colliding. Returns the number of pairs; nothing is ignored without a physics world.

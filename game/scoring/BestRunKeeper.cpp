@@ -53,8 +53,8 @@ BestRun BestRunKeeper::describeRun() const {
         tally = transport->curCar->componentInChildren<DamageTally>();
     if (!tally) tally = scene().findFirst<DamageTally>();
     if (tally) {
-        run.bones = tally->bones;
-        run.harm = tally->harm;
+        run.bones.assign(tally->bones.begin(), tally->bones.end());
+        run.harm.assign(tally->harm.begin(), tally->harm.end());
     }
     return run;
 }

@@ -23,7 +23,7 @@ std::optional<Harm> harmByName(std::string_view name) {
     return std::nullopt;
 }
 
-HarmCounts countHarm(const std::vector<int>& harm) {
+HarmCounts countHarm(std::span<const int> harm) {
     HarmCounts c;
     for (int h : harm)
         ++c.of[std::clamp(h, 0, kHarmKinds - 1)];

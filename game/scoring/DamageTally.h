@@ -5,11 +5,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Recycled.h"
 
 namespace ragride {
 
@@ -28,15 +30,16 @@ struct HarmCounts {
     int of[kHarmKinds] = {};
     int operator[](Harm h) const { return of[static_cast<int>(h)]; }
 };
-HarmCounts countHarm(const std::vector<int>& harm);
+HarmCounts countHarm(std::span<const int> harm);
 
 class DamageTally : public platform::Behaviour<DamageTally> {
 public:
     static constexpr const char* kTypeName = "DamageTally";
     static void describe(platform::Describe<DamageTally>& d);
 
-    std::vector<std::string> bones; // the figure's bones, by object name, as they enlisted
-    std::vector<int> harm;          // what happened to each (a Harm), in the same order
+    // Filled again in each spawned figure, so kept in recycled storage.
+    platform::RecycledVector<std::string> bones; // the figure's bones, by object name, as they enlisted
+    platform::RecycledVector<int> harm;          // what happened to each (a Harm), in the same order
 
     // A bone of the figure; it starts untouched.
     void enlist(const std::string& bone);

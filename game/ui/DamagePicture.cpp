@@ -58,8 +58,12 @@ void DamagePicture::takeRider() {
     if (auto* transport = scene().findFirst<TransportManager>(); transport && transport->curCar)
         tally = transport->curCar->componentInChildren<DamageTally>();
     if (!tally) tally = scene().findFirst<DamageTally>();
-    bones = tally ? tally->bones : std::vector<std::string>{};
-    harm = tally ? tally->harm : std::vector<int>{};
+    bones.clear();
+    harm.clear();
+    if (tally) {
+        bones.assign(tally->bones.begin(), tally->bones.end());
+        harm.assign(tally->harm.begin(), tally->harm.end());
+    }
 }
 
 void DamagePicture::gather() const {

@@ -9,6 +9,7 @@
 #include "game/vehicles/NitroStrips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Recycled.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelJoint.h"
 
@@ -40,8 +41,9 @@ public:
     bool isFire = false;                         // the vehicle has a gun: the fire button shows while driving
     bool isNitro = false;                        // the vehicle has nitro
     bool isFly = false;                          // airborne, as last seen while driving
-    std::vector<platform::Ref<ChassisConnect>> _chassis; // the wheels' ground sensors; at least two
-    bool _onGround = false;                              // the body itself touches the ground
+    platform::RecycledVector<platform::Ref<ChassisConnect>>
+        _chassis;             // the wheels' ground sensors; at least two
+    bool _onGround = false;   // the body itself touches the ground
     bool touchGround = false; // latched once both first sensors touched the ground while the body did not
     float _pitch = 1;         // the engine pitch last set
     float tmpTimer = 0;       // seconds of the current airborne stretch

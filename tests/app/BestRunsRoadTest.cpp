@@ -125,7 +125,7 @@ TEST_F(BestRunsRoad, FourRunsKeepTheThreeBestAndTheBestIsWatchedAtHalfSpeedChang
         scores.push_back(manager->curentScore);
         const ragride::DamageTally* tally = riderTally(rig->engine.scene());
         ASSERT_NE(tally, nullptr);
-        harms.push_back(tally->harm);
+        harms.emplace_back(tally->harm.begin(), tally->harm.end());
         rig->frames(30);
         ASSERT_TRUE(rig->focusOn("Canvas/Result/Again", NavKey::Left)) << rig->focused();
     }
@@ -206,7 +206,8 @@ TEST_F(BestRunsRoad, FourRunsKeepTheThreeBestAndTheBestIsWatchedAtHalfSpeedChang
     EXPECT_EQ(replayed->curentScore, best[0].score);
     const ragride::DamageTally* tally = riderTally(viewer->engine().scene());
     ASSERT_NE(tally, nullptr);
-    EXPECT_EQ(tally->harm, best[0].harm) << "the damage picture shows what happened in the replay";
+    EXPECT_EQ(std::vector<int>(tally->harm.begin(), tally->harm.end()), best[0].harm)
+        << "the damage picture shows what happened in the replay";
     EXPECT_GT(viewer->store().getInt(ragride::keys::totalScore), 0) << "banked in the replay's own store";
     InputFrame escape;
     escape.escape = true;
