@@ -96,11 +96,20 @@ struct Canvas::Caches {
     }
 };
 
+namespace {
+// The vertices a batch holds at most before it is handed to the renderer (one shape may go beyond).
+constexpr std::size_t kBatchVertices = 60000;
+} // namespace
+
 Canvas::Canvas(std::unique_ptr<Backend> backend, CanvasResources resources, Log& log)
     : backend_(std::move(backend)), caches_(std::make_unique<Caches>()), resources_(std::move(resources)),
       log_(log) {
-    // Room for the roundest circle at once, rather than growing as bigger ones come into view.
+    // Room for the roundest circle and for a whole batch at once, rather than growing as bigger
+    // shapes and busier frames come into view (pages never reached are never touched).
     caches_->circlePoints.reserve(static_cast<std::size_t>(segmentsForRadius(1e6f)));
+    vertices_.reserve(kBatchVertices + kBatchVertices / 4);
+    indices_.reserve(3 * kBatchVertices);
+    caches_->sdlVertices.reserve(vertices_.capacity());
     if (TTF_Init() == 0) {
         caches_->ttfStarted = true;
     } else {
@@ -137,7 +146,7 @@ void Canvas::push(const Vertex* v, std::size_t nv, const int* idx, std::size_t n
     for (std::size_t i = 0; i < ni; ++i)
         indices_.push_back(base + idx[i]);
     // Keep batches to a size every renderer takes in one go.
-    if (vertices_.size() > 60000) flush();
+    if (vertices_.size() > kBatchVertices) flush();
 }
 
 namespace {
@@ -361,6 +370,7 @@ void Canvas::fillRuns(Color color) {
     flush();
     std::vector<SDL_FRect>& out = caches_->sdlRects;
     out.clear();
+    out.reserve(rects.capacity());
     for (const Rect& r : rects)
         out.push_back({r.x, r.y, r.w, r.h});
     SDL_Renderer* renderer = backend_->renderer;
@@ -685,11 +695,13 @@ Vec2 Canvas::measureText(std::string_view text, const TextStyle& style, float wr
 void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
     if (text.empty() || style.color.a <= 0 || !caches_->ttfStarted) return;
     int px = clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
-    if (px < 2) return;
+    float scale = std::isfinite(style.scale) ? std::max(style.scale, 0.0f) : 1.0f;
+    if (px < 2 || std::lround(style.pixelSize * scale) < 2) return;
     const std::string& font = !style.fontPath.empty()
                                   ? style.fontPath
                                   : (style.bold ? resources_.boldFontPath : resources_.fontPath);
-    int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+    // A scaled text wraps where it would unscaled in a box of the unscaled size.
+    int wrap = style.wrap ? std::max(1, static_cast<int>(box.w / scale)) : 0;
     int h = horizontalOf(style.align), v = verticalOf(style.align);
     int outline = clamp(style.outline, 0, 16);
     bool ringed = outline > 0 && style.outlineColor.a > 0;
@@ -712,8 +724,9 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
         size = {static_cast<float>(whole->w), static_cast<float>(whole->h)};
     }
     flush();
-    float x = std::round(h == 0 ? box.x : h == 1 ? box.x + (box.w - size.x) / 2 : box.x + box.w - size.x);
-    float y = std::round(v == 0 ? box.y : v == 1 ? box.y + (box.h - size.y) / 2 : box.y + box.h - size.y);
+    Vec2 shown = size * scale;
+    float x = std::round(h == 0 ? box.x : h == 1 ? box.x + (box.w - shown.x) / 2 : box.x + box.w - shown.x);
+    float y = std::round(v == 0 ? box.y : v == 1 ? box.y + (box.h - shown.y) / 2 : box.y + box.h - shown.y);
     auto tint = [&](SDL_Texture* texture, Color color) {
         SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
         SDL_SetTextureAlphaMod(texture, channel(color.a));
@@ -726,26 +739,28 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
         SDL_Texture* tinted = nullptr;
         for (const GlyphCache::Placed& g : run) {
             if (g.texture != tinted) tint(tinted = g.texture, color);
-            SDL_FRect dst{atX + g.x, atY, static_cast<float>(g.source.w), static_cast<float>(g.source.h)};
+            SDL_FRect dst{atX + g.x * scale, atY, static_cast<float>(g.source.w) * scale,
+                          static_cast<float>(g.source.h) * scale};
             SDL_RenderCopyF(renderer, g.texture, &g.source, &dst);
         }
     };
     if (ringed) {
         // The outlined glyphs are the plain ones grown by the outline on every side.
-        auto o = static_cast<float>(outline);
+        auto o = static_cast<float>(outline) * scale;
         Vec2 ringSize;
         TTF_Font* ringFont = glyphs ? fontFor(c, font, px, outline, log_) : nullptr;
         if (ringFont && c.glyphs->layout(renderer, ringFont, outline, text, c.ringRun, ringSize)) {
             blitRun(c.ringRun, x - o, y - o, style.outlineColor);
         } else if (CachedTexture* ring = textTexture(c, renderer, font, px, wrap, h, text, log_, outline)) {
-            blit(ring->texture, {x - o, y - o, static_cast<float>(ring->w), static_cast<float>(ring->h)},
+            blit(ring->texture,
+                 {x - o, y - o, static_cast<float>(ring->w) * scale, static_cast<float>(ring->h) * scale},
                  style.outlineColor);
         }
     }
     if (glyphs) {
         blitRun(c.run, x, y, style.color);
     } else {
-        blit(whole->texture, {x, y, size.x, size.y}, style.color);
+        blit(whole->texture, {x, y, shown.x, shown.y}, style.color);
     }
 }
 

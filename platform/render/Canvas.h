@@ -50,6 +50,10 @@ struct TextStyle {
     std::string fontPath; // empty: the game's font
     int outline = 0;      // pixels of a ring drawn in `outlineColor` around the glyphs, under them
     Color outlineColor{0, 0, 0, 0};
+    // Drawn this many times the size it is laid out at, outline included: a text that grows and
+    // shrinks on screen (a pulsing icon) keeps the glyphs of one size instead of making new ones
+    // for every size it passes through.
+    float scale = 1;
 };
 
 // Where texts and pictures come from. The font paths may be empty: the DejaVu fonts of the system.

@@ -23,6 +23,13 @@ void SpanFiller::addLoop(const Vec2* points, std::size_t count) {
 void SpanFiller::runs(int width, int height, std::vector<Rect>& out) {
     out.clear();
     crossings_.clear();
+    // Room, taken once for a frame's height, for shapes that cross every row several times: the
+    // lists are kept, so they need not grow a step at a time as larger shapes come along in play.
+    auto rows = static_cast<std::size_t>(std::max(height, 0));
+    crossings_.reserve(8 * rows);
+    out.reserve(4 * rows);
+    row_.reserve(kRunsARow);
+    open_.reserve(kRunsARow);
     // Where each edge crosses the centre line of each pixel row it spans (half-open in y, so a
     // vertex shared by two edges counts once).
     for (const Edge& e : edges_) {

@@ -25,6 +25,7 @@ public:
     void runs(int width, int height, std::vector<Rect>& out);
 
 private:
+    static constexpr std::size_t kRunsARow = 64;
     struct Edge {
         float x0, y0, x1, y1; // y0 < y1
     };

@@ -100,12 +100,12 @@ void UiSystem::layout(Scene& scene) {
     for (UiCanvas* c : canvases) {
         float s = c->scaleFor(screen_);
         Rect units{0, 0, screen_.x / s, screen_.y / s};
-        walk(c->object(), units, s, 0, -s, screen_.y, s, true);
+        walk(c->object(), units, s, 0, -s, screen_.y, s, 1, true);
     }
 }
 
 void UiSystem::walk(SceneObject& o, Rect parent, float ax, float bx, float ay, float by, float pixelScale,
-                    bool isRoot) {
+                    float ownScale, bool isRoot) {
     if (!o.activeSelf() || o.isDestroying()) return;
     Rect rect = parent;
     UiRect* ui = o.get<UiRect>();
@@ -120,14 +120,15 @@ void UiSystem::walk(SceneObject& o, Rect parent, float ax, float bx, float ay, f
         ax *= ls.x;
         ay *= ls.y;
         pixelScale *= std::abs(ls.y);
+        ownScale *= std::abs(ls.y);
     }
     float x0 = ax * rect.x + bx, x1 = ax * (rect.x + rect.w) + bx;
     float y0 = ay * (rect.y + rect.h) + by, y1 = ay * rect.y + by;
     Rect screen{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-    laid_.push_back({&o, screen, pixelScale});
+    laid_.push_back({&o, screen, pixelScale, ownScale});
     if (ui) ui->screenRect_ = screen;
     for (auto& child : o.children())
-        walk(*child, rect, ax, bx, ay, by, pixelScale, false);
+        walk(*child, rect, ax, bx, ay, by, pixelScale, ownScale, false);
 }
 
 const UiSystem::Laid* UiSystem::laidFor(const SceneObject* object) const {
@@ -470,16 +471,20 @@ void drawSlider(const Slider& s, Rect r, Canvas& canvas, std::vector<Vec2>& pts)
     canvas.fillCircle({x, cy}, d / 2 - 1, handle);
 }
 
-void drawText(const Text& t, Rect r, float pixelScale, Canvas& canvas) {
-    if (t.text.empty()) return;
+// A text is laid out at the size its canvas gives it and drawn scaled by the scales of its element
+// and those above it, which animations change from frame to frame.
+void drawText(const Text& t, Rect r, float pixelScale, float ownScale, Canvas& canvas) {
+    if (t.text.empty() || ownScale <= 0) return;
+    float laidScale = pixelScale / ownScale;
     TextStyle style;
-    style.pixelSize = t.fontSize * pixelScale;
+    style.pixelSize = t.fontSize * laidScale;
+    style.scale = ownScale;
     style.bold = t.bold;
     style.align = t.alignment;
     style.wrap = t.wrap;
     style.fontPath = t.font;
     if (t.shrinkToFit && !t.wrap && r.w > 0) {
-        float width = canvas.measureText(t.text, style).x;
+        float width = canvas.measureText(t.text, style).x * ownScale;
         if (width > r.w) style.pixelSize *= r.w / width;
     }
     if (t.shadowColor.a > 0) {
@@ -489,7 +494,7 @@ void drawText(const Text& t, Rect r, float pixelScale, Canvas& canvas) {
     }
     style.color = t.color;
     if (t.outlineColor.a > 0) {
-        style.outline = std::max(1, static_cast<int>(std::lround(t.outlineWidth * pixelScale)));
+        style.outline = std::max(1, static_cast<int>(std::lround(t.outlineWidth * laidScale)));
         style.outlineColor = t.outlineColor;
     }
     canvas.drawText(t.text, r, style);
@@ -504,7 +509,7 @@ void UiSystem::drawElement(const Laid& l, Canvas& canvas) {
         auto* graphic = dynamic_cast<const UiGraphic*>(c.get());
         if (graphic && c->enabled()) graphic->drawUi(canvas, l.screen, l.pixelScale);
     }
-    if (auto* t = enabledOn<Text>(*l.object)) drawText(*t, l.screen, l.pixelScale, canvas);
+    if (auto* t = enabledOn<Text>(*l.object)) drawText(*t, l.screen, l.pixelScale, l.ownScale, canvas);
 }
 
 void UiSystem::draw(Scene& scene, Canvas& canvas) {

@@ -57,6 +57,7 @@ private:
         SceneObject* object;
         Rect screen;
         float pixelScale; // screen pixels per reference unit, with the scales of the object and above
+        float ownScale;   // the part of it that is the scales of the object and above, not the canvas's
     };
     struct Pointer {
         int id;
@@ -75,7 +76,7 @@ private:
     void focus(FocusGroup& group, SceneObject* control);
     void drawFocus(Canvas& canvas);
     void walk(SceneObject& object, Rect parent, float ax, float bx, float ay, float by, float pixelScale,
-              bool isRoot);
+              float ownScale, bool isRoot);
     void applyTints();
     void drawElement(const Laid& laid, Canvas& canvas);
     const Laid* laidFor(const SceneObject* object) const;

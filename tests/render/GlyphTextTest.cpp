@@ -110,4 +110,84 @@ TEST(GlyphText, LooksAsTheWholeTextDoes) {
     }
 }
 
+// The box around the pixels that differ from the grey the frame was cleared to.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Ink inkOf(const std::vector<std::uint32_t>& px, int width) {
+    Ink ink;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d = std::max(d, std::abs(static_cast<int>((px[i] >> shift) & 0xFF) - 128));
+        if (d < 24) continue;
+        int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+    }
+    return ink;
+}
+
+TEST(GlyphText, ATextChangedTwiceDrawsAsAFreshOne) {
+    TextStyle style;
+    style.pixelSize = 22;
+    style.bold = true;
+    style.color = {1, 1, 1, 1};
+    style.outline = 2;
+    style.outlineColor = {0.1f, 0.15f, 0.2f, 1};
+    Rect box{3, 2, 390, 56};
+    Frame changed;
+    for (const char* text : {"7 (1 sec.)", "12 (3 parts)", "1 (10 sec.)"}) {
+        changed.clear();
+        changed.canvas().drawText(text, box, style);
+    }
+    Frame fresh;
+    fresh.clear();
+    fresh.canvas().drawText("1 (10 sec.)", box, style);
+    EXPECT_EQ(changed.canvas().readPixels(), fresh.canvas().readPixels());
+}
+
+TEST(GlyphText, AScaledTextCoversItsUnscaledInkScaledAboutItsAlignment) {
+    struct Case {
+        TextAlign align;
+        float scale;
+    };
+    for (Case c : {Case{TextAlign::MiddleCenter, 0.5f}, Case{TextAlign::UpperLeft, 1.5f},
+                   Case{TextAlign::LowerRight, 0.8f}}) {
+        TextStyle style;
+        style.pixelSize = 24;
+        style.color = {1, 1, 1, 1};
+        style.outline = 2;
+        style.outlineColor = {0, 0, 0, 1};
+        style.align = c.align;
+        Rect box{10, 4, 380, 52};
+        Frame f;
+        f.clear();
+        Vec2 size = f.canvas().measureText("Go 42", style);
+        f.canvas().drawText("Go 42", box, style);
+        Ink plain = inkOf(f.canvas().readPixels(), 400);
+        f.clear();
+        style.scale = c.scale;
+        f.canvas().drawText("Go 42", box, style);
+        Ink scaled = inkOf(f.canvas().readPixels(), 400);
+        ASSERT_GE(plain.right, 0);
+        ASSERT_GE(scaled.right, 0);
+        // The anchor the alignment puts the text's box at: its left or right edge, or its centre.
+        int h = static_cast<int>(c.align) % 3, v = static_cast<int>(c.align) / 3;
+        float ax = h == 0 ? box.x : h == 1 ? box.x + box.w / 2 : box.x + box.w;
+        float ay = v == 0 ? box.y : v == 1 ? box.y + box.h / 2 : box.y + box.h;
+        float bx = h == 0 ? 0 : h == 1 ? size.x / 2 : size.x, by = v == 0 ? 0 : v == 1 ? size.y / 2 : size.y;
+        // Where the unscaled ink lies in the text's box, and so where it lies scaled about the anchor.
+        float px0 = static_cast<float>(plain.left) - (ax - bx),
+              px1 = static_cast<float>(plain.right) - (ax - bx);
+        float py0 = static_cast<float>(plain.top) - (ay - by),
+              py1 = static_cast<float>(plain.bottom) - (ay - by);
+        float s = c.scale;
+        EXPECT_NEAR(scaled.left, ax - bx * s + px0 * s, 2.0f) << s;
+        EXPECT_NEAR(scaled.right, ax - bx * s + px1 * s, 2.0f) << s;
+        EXPECT_NEAR(scaled.top, ay - by * s + py0 * s, 2.0f) << s;
+        EXPECT_NEAR(scaled.bottom, ay - by * s + py1 * s, 2.0f) << s;
+    }
+}
+
 } // namespace
