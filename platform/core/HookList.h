@@ -22,6 +22,9 @@ public:
     // An object moved to another parent: the order has to be worked out again.
     void reorder() { reorder_ = dirty_ = true; }
     void clear();
+    // Room for `more` components beyond those listed now, kept through later growth (cumulative),
+    // so that spawning them in play grows none of the lists.
+    void keepRoom(std::size_t more);
 
     // The list in hierarchy order, with what came and went since the last call taken in. Entries
     // never go away while a pass walks the list (components are freed at the end of the frame), and
@@ -36,6 +39,7 @@ private:
     std::vector<Component*> sorted_; // may hold nulls where a component left
     std::vector<Component*> fresh_;  // added since the last call, in no order
     std::vector<Component*> scratch_;
+    std::size_t room_ = 0;
     bool dirty_ = false;
     bool reorder_ = false;
 };

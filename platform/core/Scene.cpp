@@ -105,13 +105,30 @@ void Scene::makeRoom() {
         for (auto& child : o.children())
             self(self, *child);
     };
+    // The scene's own tables get room for them too: the index and the hook lists.
+    std::size_t hooks[3] = {};
+    auto countHooks = [&](auto& self, const SceneObject& o) -> void {
+        for (auto& c : o.components()) {
+            const TypeInfo& t = c->type();
+            hooks[0] += t.hasFrameHook;
+            hooks[1] += t.hasFixedStepHook;
+            hooks[2] += t.hasGuiHook;
+        }
+        for (auto& child : o.children())
+            self(self, *child);
+    };
     for (auto& [original, copies] : roomToMake_) {
         for (int i = 0; original && i < copies; ++i) {
             room.push_back(original->clone());
             tokens(tokens, *room.back());
+            lookup_.keepRoomFor(*original);
+            countHooks(countHooks, *original);
         }
     }
     roomToMake_.clear();
+    frameHooks_.keepRoom(hooks[0]);
+    fixedStepHooks_.keepRoom(hooks[1]);
+    guiHooks_.keepRoom(hooks[2]);
 }
 
 void Scene::destroy(SceneObject& object, float delay) {

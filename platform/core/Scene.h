@@ -37,10 +37,10 @@ public:
     SceneObject& instantiate(const SceneObject& original, Vec3 position, float rotation = 0,
                              SceneObject* parent = nullptr);
     // Makes room in recycled storage for `copies` copies of `original` (their objects, components,
-    // lists and link tokens) at the end of the frame, so that spawning that many during play takes
-    // none of those from the heap; a despawned copy leaves its room to the next. Asking again for as
-    // many or fewer does nothing. For what the game spawns in play (effects, a vehicle put back on
-    // its wheels).
+    // lists, field values and link tokens) and in the scene's lookup index and hook lists, at the end
+    // of the frame, so that spawning that many during play takes none of those from the heap; a
+    // despawned copy leaves its room to the next. Asking again for as many or fewer does nothing.
+    // For what the game spawns in play (effects, a vehicle put back on its wheels).
     void keepRoomFor(const SceneObject& original, int copies = 1);
 
     // Destruction happens at the end of the frame; with a delay, after that many scaled seconds.
@@ -122,7 +122,7 @@ private:
     }
     static bool findable(const SceneObject& o) { return !o.isDestroying() && o.activeInHierarchy(); }
     template <class T>
-    const std::vector<ComponentBucket*>& bucketsOf() const;
+    const RecycledVector<ComponentBucket*>& bucketsOf() const;
 
     template <class F>
     void walkActive(const SceneObject& o, F&& f) const;
@@ -161,7 +161,7 @@ void Scene::walkActive(const SceneObject& o, F&& f) const {
 }
 
 template <class T>
-const std::vector<ComponentBucket*>& Scene::bucketsOf() const {
+const RecycledVector<ComponentBucket*>& Scene::bucketsOf() const {
     return lookup_.matching(SceneIndex::querySlot<T>(),
                             [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
 }

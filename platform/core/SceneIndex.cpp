@@ -1,5 +1,6 @@
 #include "platform/core/SceneIndex.h"
 
+#include <algorithm>
 #include <atomic>
 #include <typeinfo>
 
@@ -13,6 +14,19 @@ std::size_t SceneIndex::nextQuerySlot() {
     return next++;
 }
 
+namespace {
+
+// Grows a list to hold `room` more than it has, when it must grow at all, so that the room kept for
+// spawns stays room once other additions have used some of it.
+template <class T>
+void pushKeepingRoom(std::vector<T*>& members, T* member, std::size_t room) {
+    if (members.size() == members.capacity())
+        members.reserve(std::max(2 * members.size(), members.size() + 1 + room));
+    members.push_back(member);
+}
+
+} // namespace
+
 void SceneIndex::add(Component& c) {
     if (c.bucket_) return;
     auto [it, fresh] = buckets_.try_emplace(&typeid(c));
@@ -20,7 +34,30 @@ void SceneIndex::add(Component& c) {
     Bucket& bucket = it->second;
     c.bucket_ = &bucket;
     c.bucketSlot_ = bucket.members.size();
-    bucket.members.push_back(&c);
+    pushKeepingRoom(bucket.members, &c, bucket.room);
+}
+
+void SceneIndex::keepRoomFor(const SceneObject& tree) {
+    auto walk = [&](auto& self, const SceneObject& o) -> void {
+        auto tag = tags_.find(std::string_view(o.tag.str()));
+        if (tag == tags_.end()) tag = tags_.try_emplace(o.tag.str()).first;
+        TagBucket& t = tag->second;
+        t.members.reserve(t.members.size() + ++t.room);
+        for (auto& c : o.components()) {
+            auto [it, fresh] = buckets_.try_emplace(&typeid(*c));
+            if (fresh) order_.push_back(&it->second);
+            Bucket& b = it->second;
+            b.members.reserve(b.members.size() + ++b.room);
+        }
+        for (auto& child : o.children())
+            self(self, *child);
+    };
+    walk(walk, tree);
+    // A lookup lists each bucket at most once, either as a match or as one to test again.
+    for (Query& q : queries_) {
+        q.untested.reserve(order_.size());
+        q.matches.reserve(order_.size());
+    }
 }
 
 void SceneIndex::remove(Component& c) {
@@ -34,7 +71,7 @@ void SceneIndex::remove(Component& c) {
     c.bucket_ = nullptr;
 }
 
-const std::vector<SceneIndex::Bucket*>& SceneIndex::matching(std::size_t slot, Matcher matches) {
+const RecycledVector<SceneIndex::Bucket*>& SceneIndex::matching(std::size_t slot, Matcher matches) {
     if (slot >= queries_.size()) queries_.resize(slot + 1);
     Query& q = queries_[slot];
     // A bucket's class is told by one of its members; one made empty before its first query waits
@@ -66,7 +103,7 @@ void SceneIndex::addObject(SceneObject& o) {
     auto& members = it->second.members;
     o.tagIndexed_ = true;
     o.tagSlot_ = members.size();
-    members.push_back(&o);
+    pushKeepingRoom(members, &o, it->second.room);
 }
 
 void SceneIndex::removeObject(SceneObject& o) {

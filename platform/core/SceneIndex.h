@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Recycled.h"
+
 namespace platform {
 
 class Component;
@@ -19,6 +21,7 @@ class SceneObject;
 // The components of one exact (most derived) class, in no particular order.
 struct ComponentBucket {
     std::vector<Component*> members;
+    std::size_t room = 0; // kept free beyond the members there are (see SceneIndex::keepRoomFor)
 };
 
 class SceneIndex {
@@ -35,9 +38,15 @@ public:
     void remove(Component& component);
     // The buckets whose class converts to the one a query class stands for. `slot` is that class's
     // number (querySlot<T>()), `matches` its test.
-    const std::vector<Bucket*>& matching(std::size_t slot, Matcher matches);
+    const RecycledVector<Bucket*>& matching(std::size_t slot, Matcher matches);
 
     void clear();
+
+    // Room for the components and objects of one more tree like `tree` beyond those there are now,
+    // in their buckets (made now for classes and tags the scene has none of yet) and in every lookup
+    // made so far, so that spawning it in play grows none of the tables. Cumulative: each call is
+    // one more copy's worth.
+    void keepRoomFor(const SceneObject& tree);
 
     void addObject(SceneObject& object);
     void removeObject(SceneObject& object);
@@ -54,10 +63,12 @@ public:
 private:
     static std::size_t nextQuerySlot();
 
+    // A class may be asked for the first time in play (a figure hit looks up the sound manager):
+    // its lists take recycled storage.
     struct Query {
-        std::size_t seen = 0;              // buckets tested so far, by their place in order_
-        std::vector<std::size_t> untested; // buckets that were empty when tested
-        std::vector<Bucket*> matches;
+        std::size_t seen = 0;                 // buckets tested so far, by their place in order_
+        RecycledVector<std::size_t> untested; // buckets that were empty when tested
+        RecycledVector<Bucket*> matches;
     };
 
     struct TextHash {
@@ -66,13 +77,14 @@ private:
     };
     struct TagBucket {
         std::vector<SceneObject*> members;
+        std::size_t room = 0;
     };
 
     // Node-based, so a bucket's address never changes once made. Keyed by the class's type_info
     // (hashing its name each time costs more than the rest of a lookup).
     std::unordered_map<const std::type_info*, Bucket> buckets_;
     std::vector<Bucket*> order_; // every bucket, in the order they were made
-    std::vector<Query> queries_;
+    RecycledVector<Query> queries_;
     std::unordered_map<std::string, TagBucket, TextHash, std::equal_to<>> tags_;
 };
 

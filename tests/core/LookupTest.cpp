@@ -95,6 +95,41 @@ TEST(Lookup, ObjectsKeptOnLoadAreFoundInTheNextSceneOnly) {
     EXPECT_EQ(game.scene().findByTag("Kept"), &ads);
 }
 
+// Room kept for spawns makes buckets for classes and tags the scene has none of yet, empty, also for
+// a lookup made before; the copies spawned afterwards must be found and called like any others.
+TEST(Lookup, CopiesSpawnedIntoRoomKeptForThemAreFoundAndCalled) {
+    Journal journal;
+    TestGame game;
+    Scene& scene = game.scene();
+    scene.createObject("base").add<Recorder>("base", journal);
+    EXPECT_EQ(scene.findFirst<EarlyRecorder>(), nullptr);
+    auto tmpl = std::make_unique<SceneObject>("spark");
+    tmpl->tag = "Spark";
+    tmpl->add<EarlyRecorder>("spark", journal);
+    tmpl->createChild("arm").add<Recorder>("arm", journal);
+    scene.keepRoomFor(*tmpl, 2);
+    game.frames(1);
+    EXPECT_EQ(scene.findFirst<EarlyRecorder>(), nullptr);
+    EXPECT_EQ(scene.findByTag("Spark"), nullptr);
+    EXPECT_EQ(labels(scene.findAll<Recorder>()), (Lines{"base"}));
+
+    SceneObject& one = scene.instantiate(*tmpl);
+    scene.instantiate(*tmpl);
+    EXPECT_EQ(labels(scene.findAll<Recorder>()), (Lines{"base", "spark", "arm", "spark", "arm"}));
+    EXPECT_EQ(scene.findFirst<EarlyRecorder>()->label, "spark");
+    EXPECT_EQ(scene.findAllByTag("Spark").size(), 2u);
+    game.frames(1);
+    journal.lines.clear();
+    game.frames(1);
+    EXPECT_EQ(journal.only(":frame"),
+              (Lines{"base:frame", "spark:frame", "arm:frame", "spark:frame", "arm:frame"}));
+
+    scene.destroy(one);
+    game.frames(1);
+    EXPECT_EQ(labels(scene.findAll<Recorder>()), (Lines{"base", "spark", "arm"}));
+    EXPECT_EQ(scene.findAllByTag("Spark").size(), 1u);
+}
+
 // Frame and fixed-step hooks run in hierarchy order however the objects came and moved.
 TEST(Lookup, HooksRunInHierarchyOrderAfterObjectsComeAndMove) {
     Journal journal;
