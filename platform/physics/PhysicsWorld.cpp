@@ -1,5 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <vector>
+
+#include <box2d/box2d.h>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/internal/WorldCore.h"
@@ -8,7 +12,39 @@ namespace platform {
 
 using physics_internal::WorldCore;
 
-PhysicsWorld::PhysicsWorld() : core_(std::make_unique<WorldCore>()) {}
+namespace {
+
+// Box2D keeps bodies, fixtures, shapes and contacts in its own pool, which takes 16 KB from the heap
+// each time one of its sizes runs out and keeps it until the world goes. A new world takes room for
+// a busy level at once (about 0.5 MB; the first level's worst crash has ~380 contacts, 170 bodies
+// and 175 fixtures), so that a pile-up in play takes nothing from the heap.
+void keepRoomInBox2D(b2World& world) {
+    struct Room {
+        int bytes;
+        int count;
+    };
+    const Room rooms[] = {
+        {static_cast<int>(sizeof(b2Contact)), 1024},     {static_cast<int>(sizeof(b2Body)), 512},
+        {static_cast<int>(sizeof(b2Fixture)), 512},      {static_cast<int>(sizeof(b2FixtureProxy)), 512},
+        {static_cast<int>(sizeof(b2PolygonShape)), 512}, {static_cast<int>(sizeof(b2CircleShape)), 256},
+    };
+    b2BlockAllocator* pool = world.GetContactManager().m_allocator;
+    std::vector<void*> taken;
+    for (const Room& room : rooms) {
+        taken.clear();
+        for (int i = 0; i < room.count; ++i)
+            taken.push_back(pool->Allocate(room.bytes));
+        // Given back last first, so that they are handed out again in the order a fresh chunk would.
+        for (auto block = taken.rbegin(); block != taken.rend(); ++block)
+            pool->Free(*block, room.bytes);
+    }
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : core_(std::make_unique<WorldCore>()) {
+    keepRoomInBox2D(core_->world());
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::setLog(Log* log) {
@@ -38,6 +74,7 @@ bool PhysicsWorld::continuousCollision() const {
 bool PhysicsWorld::resetIfEmpty() {
     if (!core_->empty()) return false;
     auto fresh = std::make_unique<WorldCore>();
+    keepRoomInBox2D(fresh->world());
     fresh->setGravity(core_->gravity());
     fresh->setIterations(core_->velocityIterations(), core_->positionIterations());
     fresh->world().SetContinuousPhysics(core_->world().GetContinuousPhysics());
