@@ -27,6 +27,9 @@ constexpr float kLargestSmoke = 4;
 // met while another is being handled takes them empty and leaves its own behind.
 thread_local std::vector<Enemy*> keptRiders;
 thread_local std::vector<Chassis*> keptParts;
+// Room they get at the first set-up whatever the vehicle, so that a bigger one later grows nothing.
+constexpr std::size_t kRoomForRiders = 8;
+constexpr std::size_t kRoomForParts = 32;
 
 // Every part of the vehicle `from` belongs to (the parts beside it), into `parts`, emptied first.
 void collectParts(const Chassis& from, std::vector<Chassis*>& parts) {
@@ -55,6 +58,8 @@ void Chassis::describe(platform::Describe<Chassis>& d) {
 void Chassis::onSetUp() {
     _body = get<platform::RigidBody>();
     // Room in the lists a crash fills for this vehicle's parts and riders, now rather than mid-crash.
+    keptParts.reserve(kRoomForParts);
+    keptRiders.reserve(kRoomForRiders);
     collectParts(*this, keptParts);
     keptParts.clear();
     object().root().forEachInChildren<Enemy>([](Enemy* rider) { keptRiders.push_back(rider); });
