@@ -4,6 +4,7 @@
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/IgnoreCollisions.h"
+#include "platform/physics/internal/WorldCore.h"
 #include "tests/support/ContactProbe.h"
 #include "tests/support/PhysicsSandbox.h"
 
@@ -115,6 +116,51 @@ TEST_F(Colliders, DegenerateShapesAreSkippedWithALogLine) {
     SceneObject& bow = dropped({5, 5});
     bow.add<PolygonCollider>().setPaths({{{0, 0}, {4, 0}, {4, 3}, {2, -1}, {0, 3}}});
     EXPECT_TRUE(bow.get<PolygonCollider>()->isInWorld());
+}
+
+// The polygon pieces a collider's fixtures are made of, point by point, as raw bits.
+std::string pieceBits(const PolygonCollider& collider) {
+    std::string out;
+    for (b2Fixture* f : collider.state()->fixtures) {
+        const auto& shape = *static_cast<const b2PolygonShape*>(f->GetShape());
+        out.append(reinterpret_cast<const char*>(shape.m_vertices), sizeof(b2Vec2) * shape.m_count);
+        out += '|';
+    }
+    return out;
+}
+
+// Cutting reuses the fixture builder's kept lists: whatever was cut in between, a vehicle put back
+// on its wheels gets exactly the fixtures the one before it had, so that runs replay the same.
+TEST_F(Colliders, ARespawnedPolygonHasExactlyTheFixturesOfTheFirst) {
+    game.ground();
+    SceneObject tmpl("Panel");
+    tmpl.add<RigidBody>();
+    std::vector<Vec2> comb{{0, 0}, {6, 0}};
+    for (int t = 2; t >= 0; --t)
+        comb.insert(comb.end(),
+                    {{t * 2.0f + 2, 1}, {t * 2.0f + 1.5f, 2.5f}, {t * 2.0f + 0.5f, 2.5f}, {t * 2.0f, 1}});
+    tmpl.add<PolygonCollider>().setPaths({comb, {{8, 0}, {9, 0}, {9, 1}, {8.5f, 0.4f}, {8, 1}}});
+    tmpl.setLocalScale({1.5f, 0.75f, 1});
+
+    auto spawned = [&] {
+        SceneObject& copy = game.scene().instantiate(tmpl, {3, 4, 0}, 20);
+        std::string bits = pieceBits(*copy.get<PolygonCollider>());
+        game.scene().destroy(copy);
+        game.scene().flushDestroys();
+        return bits;
+    };
+    std::string first = spawned();
+    EXPECT_GT(std::count(first.begin(), first.end(), '|'), 4) << "concave: cut into several pieces";
+    // Cut in between: a static outline with a hole, a self-crossing outline, a shape with more points.
+    auto& slab = game.scene().createObject("Slab").add<PolygonCollider>();
+    slab.setPaths({{{-9, -9}, {9, -9}, {9, -5}, {-9, -5}}, {{-1, -8}, {1, -8}, {1, -6}, {-1, -6}}});
+    dropped({20, 5}).add<PolygonCollider>().setPaths({{{0, 0}, {4, 0}, {4, 3}, {2, -1}, {0, 3}}});
+    std::vector<Vec2> round;
+    for (int i = 0; i < 30; ++i)
+        round.push_back({std::cos(i * 12 * kDegToRad), std::sin(i * 12 * kDegToRad)});
+    dropped({-20, 5}).add<PolygonCollider>().setPaths({round, comb});
+    EXPECT_EQ(spawned(), first);
+    EXPECT_EQ(spawned(), first);
 }
 
 TEST_F(Colliders, ATriggerReportsEnterAndExitOnceToBothSides) {
