@@ -213,6 +213,47 @@ TEST_F(Colliders, AnIgnoredPairPassesThroughBothWaysUntilItIsCollidingAgain) {
     EXPECT_NEAR(box.position().y, 2.35f, 0.02f);
 }
 
+// The filter tells ignored pairs apart by collider id, with a shortcut for ids close together: a box
+// between two shelves made just before and just after it, and above one made dozens of colliders
+// later, must pass through exactly the shelves it ignores, in whatever order the pairs come and go.
+TEST_F(Colliders, IgnoredPairsHoldWhateverTheIdsBetweenThem) {
+    game.ground();
+    SceneObject& top = game.box({0, 4}, {4, 0.2f}, BodyType::Static, "Top");
+    SceneObject& box = game.box({0, 6}, {0.5f, 0.5f});
+    SceneObject& middle = game.box({0, 2.8f}, {4, 0.2f}, BodyType::Static, "Middle");
+    for (int i = 0; i < 80; ++i)
+        game.box({100 + 2.0f * static_cast<float>(i), 1}, {0.5f, 0.5f}, BodyType::Static, "Filler");
+    SceneObject& bottom = game.box({0, 1.6f}, {4, 0.2f}, BodyType::Static, "Bottom");
+    auto& a = *box.get<BoxCollider>();
+    auto drop = [&](float from) {
+        box.setPosition({0, from, 0});
+        box.get<RigidBody>()->setVelocity({0, 0});
+        game.seconds(2);
+        return box.position().y;
+    };
+
+    struct Case {
+        bool top, middle, bottom;
+        float from, restsAt;
+    };
+    const Case cases[] = {
+        {true, true, true, 6, 0.25f},  {true, true, false, 6, 1.95f},    {false, false, false, 6, 4.35f},
+        {true, true, false, 6, 1.95f}, {false, true, true, 3.5f, 0.25f}, {true, false, false, 6, 3.15f},
+    };
+    for (const Case& c : cases) {
+        game.world.ignoreCollision(a, *middle.get<BoxCollider>(), c.middle);
+        game.world.ignoreCollision(a, *top.get<BoxCollider>(), c.top);
+        game.world.ignoreCollision(*bottom.get<BoxCollider>(), a, c.bottom);
+        EXPECT_NEAR(drop(c.from), c.restsAt, 0.05f)
+            << "ignoring top " << c.top << ", middle " << c.middle << ", bottom " << c.bottom;
+    }
+
+    // A shelf that goes takes its pair along; the pair left is still passed through.
+    game.world.ignoreCollision(*bottom.get<BoxCollider>(), a);
+    game.scene().destroy(top);
+    EXPECT_NEAR(drop(2.5f), 0.25f, 0.05f);
+}
+
 TEST_F(Colliders, GroupsThatIgnoreEachOtherPassThroughWhileEachGroupStillCollidesWithinItself) {
     game.ground();
     SceneObject& shelf = game.box({0, 2}, {4, 0.2f}, BodyType::Static, "Shelf");

@@ -14,6 +14,8 @@ namespace platform::physics_internal {
 
 namespace {
 
+constexpr std::size_t kIgnoresRoom = 16;
+
 SceneObject* bodyObjectFor(const ColliderState* s) {
     if (!s->body || !s->body->owner) return nullptr;
     SceneObject* o = s->body->object;
@@ -109,6 +111,7 @@ bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     ColliderState* a = stateOf(fa);
     ColliderState* b = stateOf(fb);
     if (!a || !b || b->id < a->ignoredLow || b->id > a->ignoredHigh) return true;
+    if (a->ignoredHigh - a->ignoredLow < 64) return !((a->ignoredBits >> (b->id - a->ignoredLow)) & 1);
     if (a->ignores.empty() || b->ignores.empty()) return true;
     // A figure's collider ignores its dozen siblings: a short scan beats hashing.
     const auto& shorter = a->ignores.size() <= b->ignores.size() ? a->ignores : b->ignores;
@@ -126,16 +129,21 @@ void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
         bool inserted = false;
         ignored_.findOrInsert(key, inserted);
         if (!inserted) return;
+        // Room for a figure's siblings at once, rather than growing one step at a time as a figure or
+        // vehicle is set up in play (a reused state keeps its room).
+        for (ColliderState* s : {a, b}) {
+            if (s->ignores.capacity() < kIgnoresRoom) s->ignores.reserve(kIgnoresRoom);
+        }
         a->ignores.push_back(b);
         b->ignores.push_back(a);
-        a->ignoredLow = std::min(a->ignoredLow, b->id);
-        a->ignoredHigh = std::max(a->ignoredHigh, b->id);
-        b->ignoredLow = std::min(b->ignoredLow, a->id);
-        b->ignoredHigh = std::max(b->ignoredHigh, a->id);
+        addIgnoredId(a, b->id);
+        addIgnoredId(b, a->id);
     } else {
         if (!ignored_.erase(key)) return;
         std::erase(a->ignores, b);
         std::erase(b->ignores, a);
+        refreshIgnoredIds(a);
+        refreshIgnoredIds(b);
     }
     if (on) {
         // Contacts they have now must be filtered again at the next step (and end there). Pairs
@@ -168,8 +176,37 @@ void WorldCore::forgetIgnores(ColliderState* s) {
     for (ColliderState* other : s->ignores) {
         ignored_.erase(pairKey(s->id, other->id));
         std::erase(other->ignores, s);
+        refreshIgnoredIds(other);
     }
     s->ignores.clear();
+    refreshIgnoredIds(s);
+}
+
+void WorldCore::addIgnoredId(ColliderState* s, std::uint32_t id) {
+    if (s->ignores.size() == 1) {
+        s->ignoredLow = s->ignoredHigh = id;
+        s->ignoredBits = 1;
+        return;
+    }
+    std::uint32_t low = std::min(s->ignoredLow, id), high = std::max(s->ignoredHigh, id);
+    // Within 64 ids now, so within them before as well: the bits were kept.
+    if (high - low < 64)
+        s->ignoredBits = (s->ignoredBits << (s->ignoredLow - low)) | (std::uint64_t{1} << (id - low));
+    s->ignoredLow = low;
+    s->ignoredHigh = high;
+}
+
+void WorldCore::refreshIgnoredIds(ColliderState* s) {
+    s->ignoredLow = ~std::uint32_t{0};
+    s->ignoredHigh = 0;
+    s->ignoredBits = 0;
+    for (const ColliderState* other : s->ignores) {
+        s->ignoredLow = std::min(s->ignoredLow, other->id);
+        s->ignoredHigh = std::max(s->ignoredHigh, other->id);
+    }
+    if (s->ignores.empty() || s->ignoredHigh - s->ignoredLow >= 64) return;
+    for (const ColliderState* other : s->ignores)
+        s->ignoredBits |= std::uint64_t{1} << (other->id - s->ignoredLow);
 }
 
 // --- delivery --------------------------------------------------------------------------------------

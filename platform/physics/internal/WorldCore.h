@@ -162,9 +162,12 @@ struct ColliderState {
     bool live = false;
     std::uint32_t id = 0;
     std::uint32_t generation = 0; // changes when the state is freed
-    // The ids of the colliders in `ignores` lie in here (it may be wider), so that the contact filter
-    // passes most pairs without reading the list: a figure's bones are made one after another.
+    // The ids of the colliders in `ignores` lie in here, so that the contact filter passes most pairs
+    // without reading the list: a figure's bones are made one after another. While the range is
+    // narrower than 64 ids, bit k of `ignoredBits` tells whether id ignoredLow + k is ignored, and the
+    // filter needs nothing else.
     std::uint32_t ignoredLow = ~std::uint32_t{0}, ignoredHigh = 0;
+    std::uint64_t ignoredBits = 0;
     Collider* owner = nullptr;
     BodyState* body = nullptr;         // the body its fixtures are on, while attached
     BodyState* implicitBody = nullptr; // its own static body when it has no rigid body
@@ -357,6 +360,10 @@ private:
     void destroyFixtures(ColliderState* s);
     void buildFixtures(ColliderState* s);
     void forgetIgnores(ColliderState* s);
+    // The range and bits of ignored ids after `id` joined the list, and worked out again from the
+    // list after one left it.
+    static void addIgnoredId(ColliderState* s, std::uint32_t id);
+    static void refreshIgnoredIds(ColliderState* s);
     void dispatch(ContactEvent& e);
     void deliverCollision(SceneObject& o, SceneObject* bodyObject, const Collision& c, bool begin);
     void deliverTrigger(SceneObject& o, SceneObject* bodyObject, Collider& other, bool enter);
