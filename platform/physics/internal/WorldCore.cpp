@@ -100,28 +100,55 @@ void WorldCore::rebuildOrder() {
     // Which state belongs to which object: the first one in the current order, found by a binary
     // search over a list kept between calls (no map made each time).
     byObject_.clear();
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        byObject_.push_back({slots_[i].object, i, slots_[i].state});
+    for (BodyState* s : order_)
+        byObject_.push_back({s->object, s->rank, s});
     std::sort(byObject_.begin(), byObject_.end());
     for (BodySlot& d : slots_) {
         d.parent = d.object->parent();
         d.state->depth = depthOf(*d.object);
     }
-    // By depth, keeping the current order among equals (by index, as a stable sort would).
-    std::sort(slots_.begin(), slots_.end(), [](const BodySlot& a, const BodySlot& b) {
-        return a.state->depth != b.state->depth ? a.state->depth < b.state->depth
-                                                : a.state->index < b.state->index;
+    // The sync order: by depth, keeping the current order among equals (by rank, as a stable sort
+    // would).
+    std::sort(order_.begin(), order_.end(), [](const BodyState* a, const BodyState* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->rank < b->rank;
     });
-    for (std::size_t i = 0; i < slots_.size(); ++i)
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        order_[i]->rank = i;
+    // Each state's nearest state above, and its tree, named by the rank of the tree's top state:
+    // anchors come before the states that hang from them, so theirs is known first.
+    anchors_.resize(order_.size());
+    treeOf_.resize(order_.size());
+    for (std::size_t r = 0; r < order_.size(); ++r) {
+        const SceneObject* parent = slot(order_[r]).parent;
+        const BodyState* anchor = firstStateOf(parent);
+        for (const SceneObject* o = parent; o && !anchor; o = o->parent())
+            anchor = firstStateOf(o);
+        anchors_[r] = anchor;
+        treeOf_[r] = anchor ? treeOf_[anchor->rank] : r;
+    }
+    // The slots tree by tree, each in sync order (so parents before children). Slots already in
+    // their place stay: after a spawn that is most of them.
+    slotOrder_.resize(order_.size());
+    for (std::size_t r = 0; r < order_.size(); ++r)
+        slotOrder_[r] = r;
+    std::sort(slotOrder_.begin(), slotOrder_.end(), [this](std::size_t a, std::size_t b) {
+        return treeOf_[a] != treeOf_[b] ? treeOf_[a] < treeOf_[b] : a < b;
+    });
+    std::size_t first = 0;
+    while (first < slots_.size() && order_[slotOrder_[first]]->index == first)
+        ++first;
+    slotsScratch_.clear();
+    for (std::size_t i = first; i < slots_.size(); ++i)
+        slotsScratch_.push_back(slots_[order_[slotOrder_[i]]->index]);
+    for (std::size_t i = first; i < slots_.size(); ++i) {
+        slots_[i] = slotsScratch_[i - first];
         slots_[i].state->index = i;
+    }
     auto slotOf = [](const BodyState* s) { return s ? static_cast<std::uint32_t>(s->index) : kNoSlot; };
     for (BodySlot& d : slots_) {
-        const BodyState* parentState = firstStateOf(d.parent);
-        const BodyState* anchor = parentState;
-        for (const SceneObject* o = d.parent; o && !anchor; o = o->parent())
-            anchor = firstStateOf(o);
-        d.parentSlot = slotOf(parentState);
-        d.anchorSlot = slotOf(anchor);
+        d.parentSlot = slotOf(firstStateOf(d.parent));
+        d.anchorSlot = slotOf(anchors_[d.state->rank]);
+        d.parentHeld = false;
     }
     orderDirty_ = false;
 }
@@ -152,8 +179,10 @@ void WorldCore::queueMoved() {
         TransformWatch::watchedAt(*moved, watchedScratch_);
         for (SceneObject* o : watchedScratch_) {
             auto it = std::lower_bound(byObject_.begin(), byObject_.end(), ByObject{o, 0, nullptr});
-            for (; it != byObject_.end() && it->object == o; ++it)
+            for (; it != byObject_.end() && it->object == o; ++it) {
                 queue(it->state);
+                slot(it->state).parentHeld = false; // `moved` is its object or above it
+            }
         }
     }
 }
@@ -169,13 +198,8 @@ const WorldPose& WorldCore::currentPose(std::size_t i, unsigned stamp) {
         d.pass = sameLocal ? d.written : rootPose(o);
         return d.pass;
     }
-    WorldPose fallback;
-    const WorldPose* parentNow = &fallback;
-    if (d.parentSlot != kNoSlot) {
-        parentNow = &currentPose(d.parentSlot, stamp);
-    } else {
-        fallback = worldPoseOf(*d.parent);
-    }
+    const WorldPose* parentNow =
+        d.parentSlot != kNoSlot ? &currentPose(d.parentSlot, stamp) : &unbodiedParentPose(d);
     d.pass = sameLocal && parentNow->samePose(d.parentAtWrite) ? d.written : composeChild(*parentNow, o);
     return d.pass;
 }
@@ -184,7 +208,14 @@ WorldPose WorldCore::parentPose(BodyState* s, unsigned stamp) {
     const BodySlot& d = slot(s);
     if (!d.parent) return {};
     if (d.parentSlot != kNoSlot) return currentPose(d.parentSlot, stamp);
-    return worldPoseOf(*d.parent);
+    return unbodiedParentPose(slots_[s->index]);
+}
+
+const WorldPose& WorldCore::unbodiedParentPose(BodySlot& d) {
+    // Under a body, the parent moves with it: taken again each time.
+    if (!d.parentHeld || d.anchorSlot != kNoSlot) d.heldParent = worldPoseOf(*d.parent);
+    d.parentHeld = d.anchorSlot == kNoSlot;
+    return d.heldParent;
 }
 
 void WorldCore::takeLocalShape(BodySlot& d) {
@@ -247,7 +278,7 @@ void WorldCore::syncBeforeStep(float dt) {
     queueMoved();
     unsigned stamp = ++stamp_;
     std::sort(attention_.begin(), attention_.end(),
-              [](const BodyState* a, const BodyState* b) { return a->index < b->index; });
+              [](const BodyState* a, const BodyState* b) { return a->rank < b->rank; });
     for (BodyState* s : attention_) {
         b2Body* b = s->body;
         BodySlot& d = slot(s);
@@ -404,13 +435,8 @@ void WorldCore::writePosesBack() {
             d.written = WorldPose{position, rotation, scale};
             d.writtenLocal = {position.x, position.y, rotation, scale.x, scale.y};
         } else {
-            WorldPose fallback;
-            const WorldPose* parent = &fallback;
-            if (d.parentSlot != kNoSlot) {
-                parent = &currentPose(d.parentSlot, stamp);
-            } else {
-                fallback = worldPoseOf(*d.parent);
-            }
+            const WorldPose* parent =
+                d.parentSlot != kNoSlot ? &currentPose(d.parentSlot, stamp) : &unbodiedParentPose(d);
             Vec3 local;
             float localRotation;
             localPlace(d.localZ, *parent, position, rotation, local, localRotation);
@@ -462,6 +488,8 @@ void WorldCore::releaseBody(BodyState* s) {
 
 void WorldCore::addBodyToList(BodyState* s) {
     watch_.watch(*s->object);
+    s->rank = order_.size();
+    order_.push_back(s);
     s->index = slots_.size();
     BodySlot& d = slots_.emplace_back();
     d.state = s;
@@ -478,6 +506,12 @@ void WorldCore::removeBodyFromList(BodyState* s) {
     }
     slots_.pop_back();
     s->index = static_cast<std::size_t>(-1);
+    if (s->rank + 1 != order_.size()) {
+        order_[s->rank] = order_.back();
+        order_[s->rank]->rank = s->rank;
+    }
+    order_.pop_back();
+    s->rank = static_cast<std::size_t>(-1);
     // Children may have pointed at it as their parent state.
     orderDirty_ = true;
 }

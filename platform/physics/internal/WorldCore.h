@@ -91,10 +91,12 @@ private:
     std::vector<T*> free_;
 };
 
-// What the pose sync reads and writes for a body at every step, kept in one dense list in the sync
-// order (WorldCore::slots_, at BodyState::index), so that the write-back after a step streams through
+// What the pose sync reads and writes for a body at every step, kept in one dense list
+// (WorldCore::slots_, at BodyState::index), so that the write-back after a step streams through
 // memory instead of chasing a pointer to each state: a pass over thousands of bodies waits mostly on
-// memory. The fields the write-back of a moving body touches come first.
+// memory. The list keeps each tree of bodies together, parents before children: a figure's bones
+// follow one another, as their bodies and objects do in memory, and a bone's parent is a few slots
+// back. The fields the write-back of a moving body touches come first.
 inline constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
 struct BodySlot {
@@ -102,7 +104,6 @@ struct BodySlot {
     b2Body* body = nullptr;
     SceneObject* object = nullptr;
 
-    // Place in the sync order (parents before children).
     SceneObject* parent = nullptr;
     // Slots of the state whose object is `parent`, and of the nearest state whose object is above
     // this one's (kNoSlot: none). Set when the order is rebuilt, which it is before every step.
@@ -131,14 +132,21 @@ struct BodySlot {
     float previousRotation = 0, currentRotation = 0;
 
     WorldPose pass; // the object's world pose in the current sync pass, unless passWritten
+
+    // The world pose of `parent` when no state is above this one (so only code moves it, and the
+    // watch reports that), kept from one pass to the next while `parentHeld`: a figure's top bone
+    // hangs from an object without a body, and walking up to it every step waits on memory.
+    WorldPose heldParent;
+    bool parentHeld = false;
 };
 
 struct BodyState {
     b2Body* body = nullptr;
     SceneObject* object = nullptr;
     WorldCore* core = nullptr;
-    // Place in WorldCore's sync order and slot list; -1 while not in them.
+    // Place in WorldCore's slot list and in its sync order; -1 while not in them.
     std::size_t index = static_cast<std::size_t>(-1);
+    std::size_t rank = static_cast<std::size_t>(-1);
     bool live = false;
     bool freezeX = false, freezeY = false;
     bool hasMovePosition = false, hasMoveRotation = false;
@@ -336,6 +344,8 @@ private:
     // changed.
     const WorldPose& currentPose(std::size_t slot, unsigned stamp);
     WorldPose parentPose(BodyState* s, unsigned stamp);
+    // The world pose of the parent of a slot whose parent object carries no state.
+    const WorldPose& unbodiedParentPose(BodySlot& d);
     // The object's local z and scale, which the write-back uses without reading the object.
     static void takeLocalShape(BodySlot& d);
     // Records that the body and its object agree now, at `world`.
@@ -381,15 +391,21 @@ private:
     StatePool<JointState> jointPool_;
     std::uint32_t nextColliderId_ = 0;
 
-    std::vector<BodySlot> slots_; // sync order: parents before children
-    // Each state by its object (then by its place in the order before the last reordering); kept
-    // while the order is not dirty.
+    // The order of the pre-step sync (parents before children), in which Box2D gets the calls for
+    // bodies code moved; a body's rank is its place here. The slots are in an order of their own.
+    std::vector<BodyState*> order_;
+    std::vector<BodySlot> slots_, slotsScratch_;
+    // By rank, while the slots are rearranged.
+    std::vector<const BodyState*> anchors_;
+    std::vector<std::size_t> treeOf_, slotOrder_;
+    // Each state by its object (then by its rank before the last reordering); kept while the order is
+    // not dirty.
     struct ByObject {
         const SceneObject* object;
-        std::size_t index;
+        std::size_t rank;
         BodyState* state;
         bool operator<(const ByObject& o) const {
-            return object != o.object ? std::less<>{}(object, o.object) : index < o.index;
+            return object != o.object ? std::less<>{}(object, o.object) : rank < o.rank;
         }
     };
     std::vector<ByObject> byObject_;
