@@ -16,7 +16,7 @@ AnimationBinding AnimationBinding::bind(SceneObject& root, const AnimationTrack&
     AnimationBinding b;
     SceneObject* target = track.path.empty() ? &root : root.find(track.path);
     if (!target) {
-        error = "no object '" + track.path + "' below '" + root.name + "'";
+        error = "no object '" + std::string(track.path) + "' below '" + root.name + "'";
         return b;
     }
     b.property_ = track.property;
@@ -27,14 +27,14 @@ AnimationBinding AnimationBinding::bind(SceneObject& root, const AnimationTrack&
 
     const bool colour = isColorChannel(track.property);
     const FieldKind wanted = colour ? FieldKind::Color : FieldKind::Float;
-    std::string fieldName = track.field.empty() && colour ? "color" : track.field;
+    std::string_view fieldName = track.field.empty() && colour ? std::string_view("color") : track.field;
     if (fieldName.empty()) {
         error = "a value track needs the name of a float field";
         return b;
     }
     for (auto& c : target->components()) {
         if (c->isDestroying()) continue;
-        if (!track.component.empty() && c->type().name != track.component) continue;
+        if (!track.component.empty() && c->type().name != std::string_view(track.component)) continue;
         const FieldInfo* f = c->type().field(fieldName);
         if (!f || f->type->kind != wanted) continue;
         b.object_ = target;
@@ -42,9 +42,9 @@ AnimationBinding AnimationBinding::bind(SceneObject& root, const AnimationTrack&
         b.field_ = f;
         return b;
     }
-    std::string where = track.component.empty() ? "any component" : track.component;
-    error = "'" + target->name + "' has no " + (colour ? "colour" : "float") + " field '" + fieldName +
-            "' on " + where;
+    std::string where = track.component.empty() ? "any component" : std::string(track.component);
+    error = "'" + target->name + "' has no " + (colour ? "colour" : "float") + " field '" +
+            std::string(fieldName) + "' on " + where;
     return b;
 }
 

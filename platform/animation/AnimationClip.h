@@ -52,12 +52,13 @@ struct AnimationTrack {
             .field("curve", &AnimationTrack::curve);
     }
 
-    std::string path; // child path from the animator's object ("arm/hand"); "" is the object itself
+    // Copied with every spawned animator, as all of a clip is: recycled storage.
+    RecycledString path; // child path from the animator's object ("arm/hand"); "" is the object itself
     AnimatedProperty property = AnimatedProperty::PositionX;
     // For colour channels and values: the component type holding the field ("" = the first component
     // that has one) and the field's name ("" = "color" for colour channels).
-    std::string component;
-    std::string field;
+    RecycledString component;
+    RecycledString field;
     Curve curve;
 };
 
@@ -82,11 +83,11 @@ struct AnimationClip {
             .field("events", &AnimationClip::events);
     }
 
-    std::string name;
+    RecycledString name;
     bool loop = false; // starts over at its end; otherwise holds the last pose and stops
     float length = 0;  // seconds; 0 = up to the last key or event
-    std::vector<AnimationTrack> tracks;
-    std::vector<AnimationEvent> events;
+    RecycledVector<AnimationTrack> tracks;
+    RecycledVector<AnimationEvent> events;
 
     // The length in seconds that playing goes by.
     float duration() const;

@@ -25,15 +25,15 @@ Animator::Animator(const Animator& o)
     : Behaviour(o), clips(o.clips), clip(o.clip), speed(o.speed), playOnCreate(o.playOnCreate),
       timing(o.timing) {}
 
-int Animator::indexOf(const std::string& name) const {
+int Animator::indexOf(std::string_view name) const {
     if (name.empty()) return clips.empty() ? -1 : 0;
     for (std::size_t i = 0; i < clips.size(); ++i)
-        if (clips[i].name == name) return static_cast<int>(i);
+        if (std::string_view(clips[i].name) == name) return static_cast<int>(i);
     return -1;
 }
 
-bool Animator::play(const std::string& name) {
-    clip = name;
+bool Animator::play(std::string_view name) {
+    clip.assign(name);
     int index = indexOf(name);
     start(index);
     return index >= 0;
@@ -57,7 +57,7 @@ void Animator::start(int index) {
     bound_ = false;
     ++startCount_;
     if (index < 0 && inScene()) {
-        std::string what = clip.empty() ? "has no clips" : "has no clip named '" + clip + "'";
+        std::string what = clip.empty() ? "has no clips" : "has no clip named '" + std::string(clip) + "'";
         log().info("Animator on '" + object().path() + "' " + what);
     }
 }
@@ -69,7 +69,7 @@ void Animator::bindTracks() {
         std::string error;
         bindings_.push_back(AnimationBinding::bind(object(), c.tracks[i], error));
         if (!error.empty()) {
-            log().info("Animator on '" + object().path() + "': clip '" + c.name + "' track " +
+            log().info("Animator on '" + object().path() + "': clip '" + std::string(c.name) + "' track " +
                        std::to_string(i) + ": " + error);
         }
     }
@@ -98,7 +98,8 @@ void Animator::fireEvents(double from, double to, bool includeFrom) {
         long pass;
         std::size_t index;
     };
-    std::vector<Due> due;
+    // Recycled storage: events fire in play.
+    RecycledVector<Due> due;
     for (std::size_t i = 0; i < c.events.size(); ++i) {
         double t = std::clamp(static_cast<double>(c.events[i].time), 0.0, length);
         if (!c.loop || length <= 0) {
@@ -115,11 +116,14 @@ void Animator::fireEvents(double from, double to, bool includeFrom) {
             }
         }
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Due& a, const Due& b) { return a.at != b.at ? a.at < b.at : a.pass < b.pass; });
+    // Events of one moment and pass in their list's order; a plain sort on the whole key gives that
+    // without the buffer a stable sort takes.
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        return a.at != b.at ? a.at < b.at : a.pass != b.pass ? a.pass < b.pass : a.index < b.index;
+    });
 
     // Copied first: an event may switch clips or edit the list.
-    std::vector<OperationCall> calls;
+    RecycledVector<OperationCall> calls;
     for (const Due& d : due) {
         calls.push_back(c.events[d.index].call);
         if (!calls.back().target) calls.back().target = &object();

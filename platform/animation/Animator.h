@@ -28,8 +28,8 @@ public:
     static constexpr const char* kTypeName = "Animator";
     static void describe(Describe<Animator>& d);
 
-    std::vector<AnimationClip> clips;
-    std::string clip;         // the clip to play; "" = the first. Changing it switches clips.
+    RecycledVector<AnimationClip> clips;
+    RecycledString clip;      // the clip to play; "" = the first. Changing it switches clips.
     float speed = 1;          // playing speed; 0 holds the pose (negative counts as 0)
     bool playOnCreate = true; // starts `clip` before its first frame
     AnimatorTiming timing = AnimatorTiming::Frame;
@@ -40,7 +40,7 @@ public:
 
     // Starts the named clip from its beginning (also the one already playing). Returns false, with a
     // log line, when there is no such clip.
-    bool play(const std::string& name);
+    bool play(std::string_view name);
     // Stops where it is; the pose stays.
     void stop();
     bool isPlaying() const { return playing_; }
@@ -58,21 +58,21 @@ public:
 private:
     void playNamed(const std::string& name) { play(name); }
     void advance(float seconds);
-    int indexOf(const std::string& name) const;
+    int indexOf(std::string_view name) const;
     void start(int index);
     void bindTracks();
     void pose(double time);
     void fireEvents(double from, double to, bool includeFrom);
 
     int current_ = -1;
-    std::string playingName_; // what `clip` said when the current clip started
+    RecycledString playingName_; // what `clip` said when the current clip started
     bool playing_ = false;
     bool fresh_ = false; // nothing played yet since the start: an event at 0 fires
     bool bound_ = false;
     double time_ = 0;
     long passes_ = 0;
     unsigned long startCount_ = 0; // changes whenever a clip starts, so an event can tell
-    std::vector<AnimationBinding> bindings_;
+    RecycledVector<AnimationBinding> bindings_;
 };
 
 } // namespace platform

@@ -33,7 +33,7 @@ bool call(const OperationCall& c, const float* dynamicValue) {
             arg = c.boolArgument;
             break;
         case ArgumentKind::Text:
-            arg = c.textArgument;
+            arg = std::string(c.textArgument);
             break;
         }
         info->call(*comp, arg);

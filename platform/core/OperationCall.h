@@ -24,11 +24,12 @@ struct OperationCall {
     }
 
     Ref<SceneObject> target;
-    std::string operation; // "MainMenu.NewGame"
+    // Copied with what is spawned (an animation's events, a button's clicks): recycled storage.
+    RecycledString operation; // "MainMenu.NewGame"
     int intArgument = 0;
     float floatArgument = 0;
     bool boolArgument = false;
-    std::string textArgument;
+    RecycledString textArgument;
 
     // Calls the operation with the argument its kind takes. A missing target or component is
     // skipped; returns whether a call was made.

@@ -111,7 +111,8 @@ private:
         Sequence sequence;
     };
     const SequenceClock& clock_;
-    std::vector<Running> running_;
+    // More run at once now and then than ever before (a crash sets off every bone): recycled storage.
+    RecycledVector<Running> running_;
 };
 
 } // namespace platform

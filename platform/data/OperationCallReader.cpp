@@ -51,9 +51,10 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
         if (argument || !explicitSlot.empty()) report.add(site, "an argument without an operation");
         return;
     }
+    const std::string operation(call.operation);
     std::string_view typePart, opPart;
-    if (!OperationCall::split(call.operation, typePart, opPart)) {
-        report.add(opSite, "\"" + call.operation + "\" is not of the form Type.Operation");
+    if (!OperationCall::split(operation, typePart, opPart)) {
+        report.add(opSite, "\"" + operation + "\" is not of the form Type.Operation");
         return;
     }
     std::string typeName(typePart), opName(opPart);
@@ -95,16 +96,16 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
     const std::string wanted = slotNames[static_cast<int>(takes)];
     if (!explicitSlot.empty() && explicitSlot != wanted) {
         report.add(pointerChild(site.pointer, explicitSlot), site.object, site.field + "." + explicitSlot,
-                   call.operation + (takes == ArgumentKind::None
-                                         ? " takes no argument"
-                                         : std::string(wanted == "int" ? " takes an " : " takes a ") +
-                                               wanted + " argument"));
+                   operation + (takes == ArgumentKind::None
+                                    ? " takes no argument"
+                                    : std::string(wanted == "int" ? " takes an " : " takes a ") + wanted +
+                                          " argument"));
     }
     if (!argument) return;
     ValueSite argSite{pointerChild(site.pointer, "argument"), site.object, site.field + ".argument"};
     switch (takes) {
     case ArgumentKind::None:
-        report.add(argSite, call.operation + " takes no argument");
+        report.add(argSite, operation + " takes no argument");
         break;
     case ArgumentKind::Int:
         fields.readValue(fieldTypeOf<int>(), &call.intArgument, *argument, argSite);
@@ -116,7 +117,7 @@ void readOperationCall(FieldReader& fields, void* field, const Json& value, cons
         fields.readValue(fieldTypeOf<bool>(), &call.boolArgument, *argument, argSite);
         break;
     case ArgumentKind::Text:
-        fields.readValue(fieldTypeOf<std::string>(), &call.textArgument, *argument, argSite);
+        fields.readValue(fieldTypeOf<decltype(call.textArgument)>(), &call.textArgument, *argument, argSite);
         break;
     }
 }

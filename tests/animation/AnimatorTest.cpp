@@ -71,7 +71,7 @@ struct Animation : ::testing::Test {
             track("arm", AnimatedProperty::ColorA, Curve::linear(0, 0, 1, 1)),
             track("arm", AnimatedProperty::Value, Curve::linear(0, 0, 1, 10), "glow"),
         };
-        c.events = std::move(events);
+        c.events.assign(events.begin(), events.end());
         animator = &root.add<Animator>();
         animator->clips.push_back(c);
         return *animator;
