@@ -31,7 +31,7 @@ void removeJoint(platform::Scene& scene, platform::Joint& joint) {
 } // namespace
 
 void Enemy::describe(platform::Describe<Enemy>& d) {
-    // _eManager and _iManager are found at creation; a scene file does not set them.
+    // _eManager, _iManager and _sounds are found at creation; a scene file does not set them.
     d.field("sleep", &Enemy::sleep)
         .field("live", &Enemy::live)
         .field("sedan", &Enemy::sedan)
@@ -53,6 +53,7 @@ void Enemy::describe(platform::Describe<Enemy>& d) {
 void Enemy::onCreate() {
     _eManager = scene().findFirst<EffectManager>();
     _iManager = scene().findFirst<IGameManager>();
+    _sounds = scene().findFirst<SoundManager>();
     correctFeet(object(), kEnemyFeet, hinges);
     ignoreSelfCollision(object());
 
@@ -100,7 +101,8 @@ void Enemy::onTriggerEnter(platform::Collider& other) {
 
     if (live) {
         if (_iManager) _iManager->scoreUdary += 1;
-        if (auto* sounds = scene().findFirst<SoundManager>(); sounds && _audio) sounds->PlayCry(*_audio);
+        if (!_sounds) _sounds = scene().findFirst<SoundManager>();
+        if (_sounds && _audio) _sounds->PlayCry(*_audio);
         if (auto* manager = scene().findFirst<IGameManager>()) manager->PlaySlowMo();
         live = false;
     }

@@ -14,6 +14,7 @@ namespace ragride {
 
 class EffectManager;
 class IGameManager;
+class SoundManager;
 
 class Enemy : public platform::Behaviour<Enemy> {
 public:
@@ -29,6 +30,7 @@ public:
     bool noStatic = false;                       // when false the bodies are frozen at creation
     platform::Ref<EffectManager> _eManager;      // the scene's effect templates; read by the bones
     platform::Ref<IGameManager> _iManager;       // the scene's level-run manager; read by the bones
+    platform::Ref<SoundManager> _sounds;         // the scene's sounds, for the cry of the first hit
     bool _fallen = false;                        // starts fallen: the first hit never counts
     // The figure's hinge joints, in hierarchy order; listed again in each spawned copy, so kept in
     // recycled storage.

@@ -96,7 +96,8 @@ inline WaitNextFrame nextFrame() {
 // The running sequences of one scene, resumed once per frame after the frame hooks.
 class SequenceRunner {
 public:
-    explicit SequenceRunner(const SequenceClock& clock) : clock_(clock) {}
+    // With room from the start for many sequences at once: a crash starts one in each bone it hits.
+    explicit SequenceRunner(const SequenceClock& clock) : clock_(clock) { running_.reserve(512); }
 
     void start(Component& owner, Sequence sequence);
     // Resumes every sequence whose wait is over; drops those whose owner is gone or inactive.

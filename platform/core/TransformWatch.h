@@ -4,6 +4,7 @@
 // what was moved instead of at every body. An object is watched by one watch at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,8 @@ class SceneObject;
 
 class TransformWatch {
 public:
-    TransformWatch() = default;
+    // With room for `room` objects moved between two calls of takeMoved.
+    explicit TransformWatch(std::size_t room = 0) { moved_.reserve(room); }
     TransformWatch(const TransformWatch&) = delete;
     TransformWatch& operator=(const TransformWatch&) = delete;
     // Every watch must have been ended by then (its objects would point at it).

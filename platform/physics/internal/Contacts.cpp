@@ -213,7 +213,8 @@ void WorldCore::refreshIgnoredIds(ColliderState* s) {
 
 void WorldCore::flushEvents() {
     while (!events_.empty()) {
-        if (batches_.size() <= dispatchDepth_) batches_.emplace_back();
+        // A batch trades places with the list being filled: both get the same room.
+        if (batches_.size() <= dispatchDepth_) batches_.emplace_back().reserve(events_.capacity());
         std::vector<ContactEvent>& batch = batches_[dispatchDepth_];
         batch.clear();
         batch.swap(events_);

@@ -25,6 +25,12 @@ public:
         }
     }
 
+    // Room for `pairs` keys without growing.
+    void reserve(std::size_t pairs) {
+        while ((pairs + 1) * 4 > slots_.size() * 3)
+            grow();
+    }
+
     // The value under `key`, made with V{} when absent.
     V& findOrInsert(std::uint64_t key, bool& inserted) {
         if ((size_ + 1) * 4 > slots_.size() * 3) grow();

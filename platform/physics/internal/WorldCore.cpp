@@ -43,13 +43,33 @@ int depthOf(const SceneObject& o) {
 
 } // namespace
 
-WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)) {
+namespace {
+constexpr std::size_t kBodiesRoom = 1024;
+constexpr std::size_t kContactsRoom = 2048;
+} // namespace
+
+WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)), watch_(kBodiesRoom) {
     world_.SetContactListener(this);
     world_.SetContactFilter(this);
     b2BodyDef def;
     ground_ = world_.CreateBody(&def);
-    // Room for a busy step's events from the start, so that the first pile-ups do not grow it.
-    events_.reserve(256);
+    // Room from the start for a busy step's events and touching pairs, and for the lists a step
+    // fills with bodies, so that the first pile-ups and crowds in play do not grow them.
+    events_.reserve(1024);
+    touches_.reserve(1024);
+    for (auto* list : {&movedScratch_, &watchedScratch_})
+        list->reserve(kBodiesRoom);
+    specials_.reserve(kBodiesRoom);
+    colliderScratch_.reserve(64); // one body's colliders
+    // Box2D takes its contacts from the world's block allocator, which grows a chunk at a time as
+    // pile-ups reach new peaks: its chunks for that many contacts are made now (the blocks go back
+    // to it at once and are handed out again as contacts begin).
+    b2BlockAllocator& blocks = *world_.GetContactManager().m_allocator;
+    std::vector<void*> contacts(kContactsRoom);
+    for (void*& c : contacts)
+        c = blocks.Allocate(sizeof(b2Contact));
+    for (void* c : contacts)
+        blocks.Free(c, sizeof(b2Contact));
 }
 
 WorldCore::~WorldCore() {
