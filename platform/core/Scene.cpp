@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
@@ -106,8 +107,9 @@ void Scene::makeRoom() {
             self(self, *child);
     };
     // The scene's own tables get room for them too: the index and the hook lists.
-    std::size_t hooks[3] = {};
+    std::size_t hooks[3] = {}, components = 0;
     auto countHooks = [&](auto& self, const SceneObject& o) -> void {
+        components += o.components().size();
         for (auto& c : o.components()) {
             const TypeInfo& t = c->type();
             hooks[0] += t.hasFrameHook;
@@ -126,6 +128,10 @@ void Scene::makeRoom() {
         }
     }
     roomToMake_.clear();
+    roomComponents_ += components;
+    // Their set-ups are queued in a list that swaps places with the batch being run.
+    for (auto* list : {&pendingSetUp_, &setUpBatch_, &setUpOrdered_})
+        list->reserve(std::max(list->capacity(), list->size() + roomComponents_));
     frameHooks_.keepRoom(hooks[0]);
     fixedStepHooks_.keepRoom(hooks[1]);
     guiHooks_.keepRoom(hooks[2]);
@@ -367,14 +373,30 @@ void Scene::runSetUps() {
     while (!pendingSetUp_.empty()) {
         std::vector<Ref<Component>>& batch = setUpBatch_;
         batch.swap(pendingSetUp_);
-        auto earlier = [](const Ref<Component>& a, const Ref<Component>& b) {
-            int pa = a ? a->type().setUpPriority : 0;
-            int pb = b ? b->type().setUpPriority : 0;
-            return pa < pb;
+        auto priority = [](const Ref<Component>& r) { return r ? r->type().setUpPriority : 0; };
+        auto earlier = [&](const Ref<Component>& a, const Ref<Component>& b) {
+            return priority(a) < priority(b);
         };
-        // A stable sort takes a buffer from the heap; most batches are in order already.
-        if (!std::is_sorted(batch.begin(), batch.end(), earlier))
-            std::stable_sort(batch.begin(), batch.end(), earlier);
+        // Most batches are in order already. Otherwise each priority in turn, lowest first, keeps the
+        // order within one without the buffer a stable sort takes from the heap: a batch has few.
+        if (!std::is_sorted(batch.begin(), batch.end(), earlier)) {
+            setUpOrdered_.clear();
+            if (setUpOrdered_.capacity() < batch.size()) setUpOrdered_.reserve(batch.capacity());
+            int next = std::numeric_limits<int>::min();
+            while (setUpOrdered_.size() < batch.size()) {
+                int lowest = std::numeric_limits<int>::max();
+                for (auto& r : batch) {
+                    int p = priority(r);
+                    if (p >= next && p < lowest) lowest = p;
+                }
+                for (auto& r : batch) {
+                    if (priority(r) == lowest) setUpOrdered_.push_back(r);
+                }
+                if (lowest == std::numeric_limits<int>::max()) break;
+                next = lowest + 1;
+            }
+            batch.swap(setUpOrdered_);
+        }
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c) continue;

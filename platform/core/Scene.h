@@ -142,6 +142,8 @@ private:
     };
     std::vector<DelayedDestroy> delayed_;
     std::vector<Ref<Component>> setUpBatch_;
+    std::vector<Ref<Component>> setUpOrdered_; // a batch put in order of priority
+    std::size_t roomComponents_ = 0;           // components of all the copies room is kept for
     std::vector<Ref<SceneObject>> destroyBatch_;
     std::vector<Ref<Component>> removalBatch_;
     mutable SceneIndex lookup_;
