@@ -44,7 +44,8 @@ void SceneIndex::keepRoomFor(const SceneObject& tree) {
         TagBucket& t = tag->second;
         t.members.reserve(t.members.size() + ++t.room);
         for (auto& c : o.components()) {
-            auto [it, fresh] = buckets_.try_emplace(&typeid(*c));
+            const Component& component = *c;
+            auto [it, fresh] = buckets_.try_emplace(&typeid(component));
             if (fresh) order_.push_back(&it->second);
             Bucket& b = it->second;
             b.members.reserve(b.members.size() + ++b.room);
