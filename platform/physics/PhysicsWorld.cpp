@@ -15,18 +15,19 @@ using physics_internal::WorldCore;
 namespace {
 
 // Box2D keeps bodies, fixtures, shapes and contacts in its own pool, which takes 16 KB from the heap
-// each time one of its sizes runs out and keeps it until the world goes. A new world takes room for
-// a busy level at once (about 0.5 MB; the first level's worst crash has ~380 contacts, 170 bodies
-// and 175 fixtures), so that a pile-up in play takes nothing from the heap.
+// each time one of its sizes runs out and keeps it until the world goes. The world core makes room
+// for a pile-up's contacts; a new world takes room for a busy level's bodies, fixtures and shapes
+// too (about 0.25 MB; the first level has up to 170 bodies and 175 fixtures), so that a vehicle or
+// figure spawned in play takes nothing from the heap.
 void keepRoomInBox2D(b2World& world) {
     struct Room {
         int bytes;
         int count;
     };
     const Room rooms[] = {
-        {static_cast<int>(sizeof(b2Contact)), 1024},     {static_cast<int>(sizeof(b2Body)), 512},
-        {static_cast<int>(sizeof(b2Fixture)), 512},      {static_cast<int>(sizeof(b2FixtureProxy)), 512},
-        {static_cast<int>(sizeof(b2PolygonShape)), 512}, {static_cast<int>(sizeof(b2CircleShape)), 256},
+        {static_cast<int>(sizeof(b2Body)), 512},         {static_cast<int>(sizeof(b2Fixture)), 512},
+        {static_cast<int>(sizeof(b2FixtureProxy)), 512}, {static_cast<int>(sizeof(b2PolygonShape)), 512},
+        {static_cast<int>(sizeof(b2CircleShape)), 256},
     };
     b2BlockAllocator* pool = world.GetContactManager().m_allocator;
     std::vector<void*> taken;
