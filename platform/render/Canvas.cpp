@@ -99,6 +99,30 @@ struct Canvas::Caches {
 namespace {
 // The vertices a batch holds at most before it is handed to the renderer (one shape may go beyond).
 constexpr std::size_t kBatchVertices = 60000;
+// Texts and pictures a frame draws at most before SDL's queue of them has to grow.
+constexpr int kCopiesRoom = 4096;
+
+// SDL queues what it is asked to draw in lists of its own that grow as frames ask for more, and
+// keeps them: a busy frame's worth of nothing (copies of a transparent pixel, triangles of no area)
+// is queued and drawn once at the start, so that a new peak in play does not grow them.
+void roomInSdlQueue(SDL_Renderer* renderer) {
+    SDL_Texture* pixel =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (pixel) {
+        std::uint32_t clear = 0;
+        SDL_UpdateTexture(pixel, nullptr, &clear, 4);
+        SDL_SetTextureBlendMode(pixel, SDL_BLENDMODE_BLEND);
+        SDL_FRect at{0, 0, 1, 1};
+        for (int i = 0; i < kCopiesRoom; ++i)
+            SDL_RenderCopyF(renderer, pixel, nullptr, &at);
+    }
+    SDL_Vertex point{{0, 0}, {0, 0, 0, 255}, {0, 0}};
+    std::vector<SDL_Vertex> none(3, point);
+    std::vector<int> indices(3 * kBatchVertices, 0);
+    SDL_RenderGeometry(renderer, nullptr, none.data(), 3, indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderFlush(renderer);
+    if (pixel) SDL_DestroyTexture(pixel);
+}
 } // namespace
 
 Canvas::Canvas(std::unique_ptr<Backend> backend, CanvasResources resources, Log& log)
@@ -122,6 +146,7 @@ Canvas::Canvas(std::unique_ptr<Backend> backend, CanvasResources resources, Log&
     if (SDL_GetRendererInfo(backend_->renderer, &info) == 0)
         caches_->software = std::string_view(info.name) == "software";
     caches_->glyphs = std::make_unique<GlyphCache>(caches_->software);
+    roomInSdlQueue(backend_->renderer);
 }
 
 Canvas::~Canvas() {
