@@ -168,7 +168,7 @@ void WorldCore::rebuildOrder() {
     for (BodySlot& d : slots_) {
         d.parentSlot = slotOf(firstStateOf(d.parent));
         d.anchorSlot = slotOf(anchors_[d.state->rank]);
-        d.parentHeld = false;
+        d.state->parentHeld = false;
     }
     orderDirty_ = false;
 }
@@ -201,7 +201,7 @@ void WorldCore::queueMoved() {
             auto it = std::lower_bound(byObject_.begin(), byObject_.end(), ByObject{o, 0, nullptr});
             for (; it != byObject_.end() && it->object == o; ++it) {
                 queue(it->state);
-                slot(it->state).parentHeld = false; // `moved` is its object or above it
+                it->state->parentHeld = false; // `moved` is its object or above it
             }
         }
     }
@@ -209,19 +209,20 @@ void WorldCore::queueMoved() {
 
 const WorldPose& WorldCore::currentPose(std::size_t i, unsigned stamp) {
     BodySlot& d = slots_[i];
-    if (d.passStamp == stamp) return d.passWritten ? d.written : d.pass;
+    WorldPose& pass = d.state->pass;
+    if (d.passStamp == stamp) return d.passWritten ? d.written : pass;
     d.passStamp = stamp;
     d.passWritten = false;
     const SceneObject& o = *d.object;
     bool sameLocal = LocalPose::of(o) == d.writtenLocal;
     if (!d.parent) {
-        d.pass = sameLocal ? d.written : rootPose(o);
-        return d.pass;
+        pass = sameLocal ? d.written : rootPose(o);
+        return pass;
     }
     const WorldPose* parentNow =
         d.parentSlot != kNoSlot ? &currentPose(d.parentSlot, stamp) : &unbodiedParentPose(d);
-    d.pass = sameLocal && parentNow->samePose(d.parentAtWrite) ? d.written : composeChild(*parentNow, o);
-    return d.pass;
+    pass = sameLocal && parentNow->samePose(d.parentAtWrite) ? d.written : composeChild(*parentNow, o);
+    return pass;
 }
 
 WorldPose WorldCore::parentPose(BodyState* s, unsigned stamp) {
@@ -233,9 +234,10 @@ WorldPose WorldCore::parentPose(BodyState* s, unsigned stamp) {
 
 const WorldPose& WorldCore::unbodiedParentPose(BodySlot& d) {
     // Under a body, the parent moves with it: taken again each time.
-    if (!d.parentHeld || d.anchorSlot != kNoSlot) d.heldParent = worldPoseOf(*d.parent);
-    d.parentHeld = d.anchorSlot == kNoSlot;
-    return d.heldParent;
+    BodyState& s = *d.state;
+    if (!s.parentHeld || d.anchorSlot != kNoSlot) s.heldParent = worldPoseOf(*d.parent);
+    s.parentHeld = d.anchorSlot == kNoSlot;
+    return s.heldParent;
 }
 
 void WorldCore::takeLocalShape(BodySlot& d) {

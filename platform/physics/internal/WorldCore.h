@@ -109,7 +109,7 @@ struct BodySlot {
     // this one's (kNoSlot: none). Set when the order is rebuilt, which it is before every step.
     std::uint32_t parentSlot = kNoSlot;
     std::uint32_t anchorSlot = kNoSlot;
-    unsigned passStamp = 0;  // which sync pass `pass` belongs to
+    unsigned passStamp = 0;  // which sync pass the state's `pass` belongs to
     unsigned movedStamp = 0; // the last write-back pass that moved the object in the world
 
     // A kinematic body under a parent that follows its object in this step (it was sent to the object's
@@ -117,7 +117,7 @@ struct BodySlot {
     // step moved the parent, and the body catches up in the next step, rather than the object being
     // left behind in the world where the parent was (a running figure's bones on its moving root).
     bool carried = false;
-    bool passWritten = false; // the pose in this pass is `written` (set by the write-back)
+    bool passWritten = false; // the pose in this pass is `written`, not `pass` (set by the write-back)
     // The object's local z and scale, as of the last sync (code that changes them is reported, and
     // the pre-step sync takes them again), so the write-back need not read the object.
     float localZ = 0;
@@ -130,14 +130,6 @@ struct BodySlot {
     WorldPose parentAtWrite;
     Vec2 previousPosition, currentPosition; // for drawing between steps
     float previousRotation = 0, currentRotation = 0;
-
-    WorldPose pass; // the object's world pose in the current sync pass, unless passWritten
-
-    // The world pose of `parent` when no state is above this one (so only code moves it, and the
-    // watch reports that), kept from one pass to the next while `parentHeld`: a figure's top bone
-    // hangs from an object without a body, and walking up to it every step waits on memory.
-    WorldPose heldParent;
-    bool parentHeld = false;
 };
 
 struct BodyState {
@@ -163,6 +155,14 @@ struct BodyState {
     b2Vec2 savedVelocity{0, 0};
     float savedAngularVelocity = 0;
     b2Vec2 frozenPosition{0, 0};
+
+    // Sync data most bodies need in no step, kept out of the slot list the write-back streams through.
+    WorldPose pass; // the object's world pose in the current sync pass, unless the slot's passWritten
+    // The world pose of the object's parent when no state is above this one (so only code moves it,
+    // and the watch reports that), kept from one pass to the next while `parentHeld`: a figure's top
+    // bone hangs from an object without a body, and walking up to it every step waits on memory.
+    WorldPose heldParent;
+    bool parentHeld = false;
 };
 
 struct ColliderState {
