@@ -265,14 +265,19 @@ void WorldCore::noteSynced(BodyState* s, const WorldPose& world) {
 }
 
 // The write-back streams through the slots, but their bodies and objects are scattered over memory;
-// asking for them some bodies early hides most of the waiting. The object is only written.
-void WorldCore::prefetchAhead(std::size_t i) const {
+// asking for them some bodies early hides most of the waiting. The object is only written. Inlined
+// by force: out of line, the compiler takes a function that only prefetches for one without effect
+// and drops the calls.
+[[gnu::always_inline]] inline void WorldCore::prefetchAhead(std::size_t i) const {
     constexpr std::size_t kAhead = 8;
     if (i + kAhead < slots_.size()) {
         const BodySlot& next = slots_[i + kAhead];
         __builtin_prefetch(next.body);
         __builtin_prefetch(reinterpret_cast<const char*>(next.body) + 48);
-        __builtin_prefetch(TransformWatch::placeAddress(*next.object), 1);
+        // The place written spans 24 bytes, which may straddle two lines.
+        const char* place = static_cast<const char*>(TransformWatch::placeAddress(*next.object));
+        __builtin_prefetch(place, 1);
+        __builtin_prefetch(place + 23, 1);
     }
 }
 
@@ -457,8 +462,14 @@ void WorldCore::writePosesBack() {
             d.written = WorldPose{position, rotation, scale};
             d.writtenLocal = {position.x, position.y, rotation, scale.x, scale.y};
         } else {
-            const WorldPose* parent =
-                d.parentSlot != kNoSlot ? &currentPose(d.parentSlot, stamp) : &unbodiedParentPose(d);
+            const WorldPose* parent;
+            if (d.parentSlot == kNoSlot) {
+                parent = &unbodiedParentPose(d);
+            } else if (const BodySlot& p = slots_[d.parentSlot]; p.passStamp == stamp && p.passWritten) {
+                parent = &p.written; // mostly: a parent written just before in this pass
+            } else {
+                parent = &currentPose(d.parentSlot, stamp);
+            }
             Vec3 local;
             float localRotation;
             localPlace(d.localZ, *parent, position, rotation, local, localRotation);
