@@ -738,10 +738,11 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
     Vec2 size;
     CachedTexture* whole = nullptr;
     bool glyphs = false;
+    TTF_Font* plainFont = nullptr;
     if (oneLine(text, wrap)) {
-        TTF_Font* f = fontFor(c, font, px, 0, log_);
-        if (!f) return;
-        glyphs = c.glyphs->layout(renderer, f, 0, text, c.run, size);
+        plainFont = fontFor(c, font, px, 0, log_);
+        if (!plainFont) return;
+        glyphs = c.glyphs->layout(renderer, plainFont, 0, text, c.run, size);
     }
     if (!glyphs) {
         whole = textTexture(c, renderer, font, px, wrap, h, text, log_);
@@ -760,7 +761,11 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
         tint(texture, color);
         SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     };
-    auto blitRun = [&](const std::vector<GlyphCache::Placed>& run, float atX, float atY, Color color) {
+    auto blitRun = [&](const std::vector<GlyphCache::Placed>& run, const TTF_Font* runFont, float atX,
+                       float atY, Color color) {
+        if (c.software)
+            c.glyphs->drawMadeAhead(renderer, runFont,
+                                    {channel(color.r), channel(color.g), channel(color.b), channel(color.a)});
         SDL_Texture* tinted = nullptr;
         for (const GlyphCache::Placed& g : run) {
             if (g.texture != tinted) tint(tinted = g.texture, color);
@@ -775,7 +780,7 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
         Vec2 ringSize;
         TTF_Font* ringFont = glyphs ? fontFor(c, font, px, outline, log_) : nullptr;
         if (ringFont && c.glyphs->layout(renderer, ringFont, outline, text, c.ringRun, ringSize)) {
-            blitRun(c.ringRun, x - o, y - o, style.outlineColor);
+            blitRun(c.ringRun, ringFont, x - o, y - o, style.outlineColor);
         } else if (CachedTexture* ring = textTexture(c, renderer, font, px, wrap, h, text, log_, outline)) {
             blit(ring->texture,
                  {x - o, y - o, static_cast<float>(ring->w) * scale, static_cast<float>(ring->h) * scale},
@@ -783,7 +788,7 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
         }
     }
     if (glyphs) {
-        blitRun(c.run, x, y, style.color);
+        blitRun(c.run, plainFont, x, y, style.color);
     } else {
         blit(whole->texture, {x, y, shown.x, shown.y}, style.color);
     }

@@ -117,6 +117,16 @@ const GlyphCache::Glyph& GlyphCache::glyph(SDL_Renderer* renderer, TTF_Font* fon
     if (place(renderer, argb->w, argb->h, g.page, g.source) &&
         SDL_UpdateTexture(g.page, &g.source, argb->pixels, argb->pitch) == 0)
         g.usable = true;
+    for (int y = 0; y < argb->h && g.clear.x < 0; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) == 0) {
+                g.clear = {x, y};
+                break;
+            }
+        }
+    }
     SDL_FreeSurface(argb);
     return g;
 }
@@ -144,6 +154,23 @@ void GlyphCache::prepareDigits(SDL_Renderer* renderer, TTF_Font* font, int outli
         for (std::uint32_t b = '0'; b <= '9'; ++b)
             plainPair(font, outline, a, b, glyph(renderer, font, outline, a),
                       glyph(renderer, font, outline, b));
+    if (!pagePerGlyph_) return;
+    std::vector<const Glyph*>& ahead = madeAhead_[font];
+    for (std::uint32_t a = '0'; a <= '9'; ++a)
+        if (const Glyph& g = glyph(renderer, font, outline, a); g.usable && g.clear.x >= 0)
+            ahead.push_back(&g);
+}
+
+void GlyphCache::drawMadeAhead(SDL_Renderer* renderer, const TTF_Font* font, SDL_Color color) {
+    auto found = madeAhead_.find(font);
+    if (found == madeAhead_.end()) return;
+    for (const Glyph* g : found->second) {
+        SDL_SetTextureColorMod(g->page, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(g->page, color.a);
+        SDL_Rect from{g->source.x + g->clear.x, g->source.y + g->clear.y, 1, 1}, to{0, 0, 1, 1};
+        SDL_RenderCopy(renderer, g->page, &from, &to);
+    }
+    madeAhead_.erase(found);
 }
 
 bool GlyphCache::layout(SDL_Renderer* renderer, TTF_Font* font, int outline, std::string_view text,

@@ -42,11 +42,19 @@ public:
     bool layout(SDL_Renderer* renderer, TTF_Font* font, int outline, std::string_view text,
                 std::vector<Placed>& out, Vec2& size);
 
+    // SDL's software renderer readies a texture for blitting, on the heap, the first time it is
+    // drawn in a kind of tint (plain or tinted colour, opaque or not). With a texture per glyph,
+    // the glyphs `font` made ahead of need (its digits) are drawn once now, in `color`, each by a
+    // clear pixel of its own onto the frame's corner, which leaves no mark: a count going up then
+    // draws them without taking anything from the heap.
+    void drawMadeAhead(SDL_Renderer* renderer, const TTF_Font* font, SDL_Color color);
+
 private:
     struct Glyph {
         SDL_Texture* page = nullptr;
         SDL_Rect source{};                   // on the page; its size is that of the glyph's picture
         int minX = 0, maxX = 0, advance = 0; // from the pen, in pixels, outline included
+        SDL_Point clear{-1, -1};             // a fully transparent pixel of its picture, if any
         bool usable = false;
     };
     // A texture glyphs are put on in rows, left to right.
@@ -79,6 +87,7 @@ private:
     std::unordered_map<Key, bool, KeyHash> plainPairs_;
     std::vector<Page> pages_;
     std::unordered_set<const TTF_Font*> digitsMade_;
+    std::unordered_map<const TTF_Font*, std::vector<const Glyph*>> madeAhead_; // not yet drawn
     bool pagePerGlyph_;
     std::vector<std::uint32_t> codePoints_; // kept between calls
     std::vector<int> pens_;
