@@ -165,10 +165,15 @@ void WorldCore::rebuildOrder() {
         slots_[i].state->index = i;
     }
     auto slotOf = [](const BodyState* s) { return s ? static_cast<std::uint32_t>(s->index) : kNoSlot; };
+    heldPoses_.clear();
     for (BodySlot& d : slots_) {
         d.parentSlot = slotOf(firstStateOf(d.parent));
         d.anchorSlot = slotOf(anchors_[d.state->rank]);
-        d.state->parentHeld = false;
+        d.heldSlot = kNoSlot;
+        if (d.parent && d.anchorSlot == kNoSlot) {
+            d.heldSlot = static_cast<std::uint32_t>(heldPoses_.size());
+            heldPoses_.emplace_back();
+        }
     }
     orderDirty_ = false;
 }
@@ -201,7 +206,9 @@ void WorldCore::queueMoved() {
             auto it = std::lower_bound(byObject_.begin(), byObject_.end(), ByObject{o, 0, nullptr});
             for (; it != byObject_.end() && it->object == o; ++it) {
                 queue(it->state);
-                it->state->parentHeld = false; // `moved` is its object or above it
+                // `moved` is its object or above it.
+                if (std::uint32_t held = slot(it->state).heldSlot; held != kNoSlot)
+                    heldPoses_[held].held = false;
             }
         }
     }
@@ -233,11 +240,17 @@ WorldPose WorldCore::parentPose(BodyState* s, unsigned stamp) {
 }
 
 const WorldPose& WorldCore::unbodiedParentPose(BodySlot& d) {
-    // Under a body, the parent moves with it: taken again each time.
-    BodyState& s = *d.state;
-    if (!s.parentHeld || d.anchorSlot != kNoSlot) s.heldParent = worldPoseOf(*d.parent);
-    s.parentHeld = d.anchorSlot == kNoSlot;
-    return s.heldParent;
+    if (d.heldSlot == kNoSlot) {
+        // Under a body, the parent moves with it: taken again each time.
+        d.state->parentUnderBody = worldPoseOf(*d.parent);
+        return d.state->parentUnderBody;
+    }
+    HeldPose& h = heldPoses_[d.heldSlot];
+    if (!h.held) {
+        h.pose = worldPoseOf(*d.parent);
+        h.held = true;
+    }
+    return h.pose;
 }
 
 void WorldCore::takeLocalShape(BodySlot& d) {

@@ -130,6 +130,7 @@ struct BodySlot {
     WorldPose parentAtWrite;
     Vec2 previousPosition, currentPosition; // for drawing between steps
     float previousRotation = 0, currentRotation = 0;
+    std::uint32_t heldSlot = kNoSlot; // in WorldCore::heldPoses_, for a parent without a body above
 };
 
 struct BodyState {
@@ -158,11 +159,17 @@ struct BodyState {
 
     // Sync data most bodies need in no step, kept out of the slot list the write-back streams through.
     WorldPose pass; // the object's world pose in the current sync pass, unless the slot's passWritten
-    // The world pose of the object's parent when no state is above this one (so only code moves it,
-    // and the watch reports that), kept from one pass to the next while `parentHeld`: a figure's top
-    // bone hangs from an object without a body, and walking up to it every step waits on memory.
-    WorldPose heldParent;
-    bool parentHeld = false;
+    // The world pose of the object's parent, which has no body, under a state above it (so taken
+    // again each time it is asked for).
+    WorldPose parentUnderBody;
+};
+
+// The world pose of a slot's parent object when it has no body and no state is above it, so that
+// only code moves it, and the watch reports that: kept from one pass to the next while `held`. A
+// figure's top bone hangs from such an object, and walking up to it every step waits on memory.
+struct HeldPose {
+    WorldPose pose;
+    bool held = false;
 };
 
 struct ColliderState {
@@ -395,6 +402,7 @@ private:
     // bodies code moved; a body's rank is its place here. The slots are in an order of their own.
     std::vector<BodyState*> order_;
     std::vector<BodySlot> slots_, slotsScratch_;
+    std::vector<HeldPose> heldPoses_;
     // By rank, while the slots are rearranged.
     std::vector<const BodyState*> anchors_;
     std::vector<std::size_t> treeOf_, slotOrder_;
