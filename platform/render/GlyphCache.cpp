@@ -63,6 +63,10 @@ int utf8(std::uint32_t cp, char* out) {
     return 4;
 }
 
+bool isDigit(std::uint32_t c) {
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
 
 GlyphCache::~GlyphCache() {
@@ -173,12 +177,28 @@ void GlyphCache::drawMadeAhead(SDL_Renderer* renderer, const TTF_Font* font, SDL
     madeAhead_.erase(found);
 }
 
+void GlyphCache::prepareBesideDigits(SDL_Renderer* renderer, TTF_Font* font, int outline, std::uint32_t other,
+                                     bool otherFirst) {
+    // What stands beside a number (a space, a bracket, a sign) meets every digit as the number
+    // changes: its pairs with all ten are asked at once, the first time it stands beside one.
+    if (!besideDigits_.insert(Key{font, other, otherFirst ? 1u : 2u}).second) return;
+    const Glyph& g = glyph(renderer, font, outline, other);
+    if (!g.usable) return;
+    for (std::uint32_t d = '0'; d <= '9'; ++d) {
+        const Glyph& digit = glyph(renderer, font, outline, d);
+        if (otherFirst) {
+            plainPair(font, outline, other, d, g, digit);
+        } else {
+            plainPair(font, outline, d, other, digit, g);
+        }
+    }
+}
+
 bool GlyphCache::layout(SDL_Renderer* renderer, TTF_Font* font, int outline, std::string_view text,
                         std::vector<Placed>& out, Vec2& size) {
     out.clear();
     if (!decode(text, codePoints_) || codePoints_.empty()) return false;
-    bool number = std::any_of(codePoints_.begin(), codePoints_.end(),
-                              [](std::uint32_t c) { return c >= '0' && c <= '9'; });
+    bool number = std::any_of(codePoints_.begin(), codePoints_.end(), isDigit);
     if (number && digitsMade_.insert(font).second) prepareDigits(renderer, font, outline);
     pens_.clear();
     Extent extent;
@@ -187,8 +207,13 @@ bool GlyphCache::layout(SDL_Renderer* renderer, TTF_Font* font, int outline, std
     for (std::size_t i = 0; i < codePoints_.size(); ++i) {
         const Glyph& g = glyph(renderer, font, outline, codePoints_[i]);
         if (!g.usable) return false;
-        if (previous && !plainPair(font, outline, codePoints_[i - 1], codePoints_[i], *previous, g))
-            return false;
+        if (previous) {
+            std::uint32_t before = codePoints_[i - 1], after = codePoints_[i];
+            if (isDigit(before) != isDigit(after))
+                prepareBesideDigits(renderer, font, outline, isDigit(before) ? after : before,
+                                    !isDigit(before));
+            if (!plainPair(font, outline, before, after, *previous, g)) return false;
+        }
         extent.add(pen, g.minX, g.maxX);
         pens_.push_back(pen);
         pen += g.advance;

@@ -79,6 +79,8 @@ private:
     // Room for a picture of this size on a page (a new page when none has it), or false.
     bool place(SDL_Renderer* renderer, int w, int h, SDL_Texture*& page, SDL_Rect& at);
     void prepareDigits(SDL_Renderer* renderer, TTF_Font* font, int outline);
+    void prepareBesideDigits(SDL_Renderer* renderer, TTF_Font* font, int outline, std::uint32_t other,
+                             bool otherFirst);
     const Glyph& glyph(SDL_Renderer* renderer, TTF_Font* font, int outline, std::uint32_t codePoint);
     bool plainPair(TTF_Font* font, int outline, std::uint32_t a, std::uint32_t b, const Glyph& ga,
                    const Glyph& gb);
@@ -87,6 +89,7 @@ private:
     std::unordered_map<Key, bool, KeyHash> plainPairs_;
     std::vector<Page> pages_;
     std::unordered_set<const TTF_Font*> digitsMade_;
+    std::unordered_set<Key, KeyHash> besideDigits_; // (font, code point, 1 before or 2 after a digit)
     std::unordered_map<const TTF_Font*, std::vector<const Glyph*>> madeAhead_; // not yet drawn
     bool pagePerGlyph_;
     std::vector<std::uint32_t> codePoints_; // kept between calls
