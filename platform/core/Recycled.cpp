@@ -18,9 +18,12 @@ constexpr bool kRecycle = true;
 constexpr bool kRecycle = true;
 #endif
 
-// Size classes of 16 bytes up to 4 KiB; larger blocks go to the heap each time.
+// Size classes of 16 bytes up to 4 KiB, then of powers of two up to 256 KiB (a list that grows large
+// now and then); larger blocks go to the heap each time.
 constexpr std::size_t kClassBytes = 16;
-constexpr std::size_t kClasses = 256;
+constexpr std::size_t kSmallClasses = 256;
+constexpr std::size_t kSmallest = 13; // 8 KiB: the first of the larger classes, 2 to the power of this
+constexpr std::size_t kClasses = kSmallClasses + 6;
 
 // Room for what a session's scenes keep in recycled storage at their busiest, with a wide margin:
 // a level with its vehicle, crowd and effects carves a few MiB. Pages never reached stay untouched.
@@ -76,7 +79,16 @@ struct Pool {
 thread_local Pool pool;
 
 std::size_t classOf(std::size_t bytes) {
-    return bytes == 0 ? 0 : (bytes + kClassBytes - 1) / kClassBytes - 1;
+    if (bytes <= kSmallClasses * kClassBytes)
+        return bytes == 0 ? 0 : (bytes + kClassBytes - 1) / kClassBytes - 1;
+    std::size_t c = kSmallClasses, size = std::size_t(1) << kSmallest;
+    for (; size < bytes && c < kClasses; size <<= 1)
+        ++c;
+    return c;
+}
+
+std::size_t bytesOf(std::size_t c) {
+    return c < kSmallClasses ? (c + 1) * kClassBytes : std::size_t(1) << (kSmallest + c - kSmallClasses);
 }
 
 } // namespace
@@ -92,7 +104,7 @@ void* takeRecycled(std::size_t bytes) {
         pool.free[c] = b->next;
         return b;
     }
-    return arena().carve((c + 1) * kClassBytes);
+    return arena().carve(bytesOf(c));
 }
 
 void giveRecycled(void* block, std::size_t bytes) noexcept {

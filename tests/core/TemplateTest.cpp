@@ -137,10 +137,18 @@ TEST(RecycledStorage, NewBlocksAreCarvedFromTheArenaUntilItIsUsedUp) {
     EXPECT_EQ(recycledUse().carvedBytes, after.carvedBytes);
     giveRecycled(block, 3990);
 
-    void* large = takeRecycled(64 * 1024);
+    // A large list that grows now and then has classes of powers of two.
+    std::size_t carved = recycledUse().carvedBytes;
+    void* list = takeRecycled(40 * 1024);
+    EXPECT_EQ(recycledUse().carvedBytes, carved + 64 * 1024);
+    giveRecycled(list, 40 * 1024);
+    EXPECT_EQ(takeRecycled(50 * 1024), list);
+    giveRecycled(list, 50 * 1024);
+
+    void* huge = takeRecycled(1 << 20);
     EXPECT_EQ(recycledUse().heapBlocks, before.heapBlocks + 1);
-    static_cast<char*>(large)[64 * 1024 - 1] = 1;
-    giveRecycled(large, 64 * 1024);
+    static_cast<char*>(huge)[(1 << 20) - 1] = 1;
+    giveRecycled(huge, 1 << 20);
 
     // Use the arena up (the blocks carved here are never touched, so no memory is spent on them).
     while (recycledUse().carvedBytes + 4096 <= recycledUse().arenaBytes)
