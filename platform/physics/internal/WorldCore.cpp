@@ -45,6 +45,7 @@ int depthOf(const SceneObject& o) {
 
 namespace {
 constexpr std::size_t kBodiesRoom = 1024;
+constexpr std::size_t kStatesRoom = 512;
 constexpr std::size_t kContactsRoom = 2048;
 } // namespace
 
@@ -61,6 +62,18 @@ WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)), watch_(kBodiesRoom) {
         list->reserve(kBodiesRoom);
     specials_.reserve(kBodiesRoom);
     colliderScratch_.reserve(64); // one body's colliders
+    // States, and the lists the order of bodies is rebuilt in, for a busy level (level 0's worst
+    // crash has about 170 bodies and 175 colliders), so that a spawn in play takes none of them.
+    bodyPool_.keepRoomFor(kStatesRoom);
+    colliderPool_.keepRoomFor(kStatesRoom);
+    jointPool_.keepRoomFor(kStatesRoom);
+    for (auto* list : {&pendingJoints_, &jointsWaiting_})
+        list->reserve(kStatesRoom);
+    order_.reserve(kBodiesRoom);
+    anchors_.reserve(kBodiesRoom);
+    treeOf_.reserve(kBodiesRoom);
+    slotOrder_.reserve(kBodiesRoom);
+    heldPoses_.reserve(kStatesRoom);
     // Box2D takes its contacts from the world's block allocator, which grows a chunk at a time as
     // pile-ups reach new peaks: its chunks for that many contacts are made now (the blocks go back
     // to it at once and are handed out again as contacts begin).

@@ -52,7 +52,7 @@ inline bool finite(Vec2 v) {
 // Stable storage with reuse: states are referred to by pointer from Box2D user data and from queued
 // contact events, so they never move; a freed state's generation changes so stale events can tell.
 // States are made in blocks of kBlock, and the free list has room for every state there is, so
-// that releasing never allocates and acquiring does once per block.
+// that releasing never allocates and acquiring does once per block, beyond the room kept.
 template <class T>
 class StatePool {
 public:
@@ -62,12 +62,15 @@ public:
             free_.pop_back();
             return t;
         }
-        if (used_ == kBlock * blocks_.size()) {
-            blocks_.push_back(std::make_unique<T[]>(kBlock));
-            free_.reserve(kBlock * blocks_.size());
-        }
+        if (used_ == kBlock * blocks_.size()) addBlock();
         ++used_;
-        return &blocks_.back()[(used_ - 1) % kBlock];
+        return &at(used_ - 1);
+    }
+    // Blocks for `count` states made now, handed out in the same order as blocks made on demand.
+    void keepRoomFor(std::size_t count) {
+        blocks_.reserve((count + kBlock - 1) / kBlock);
+        while (kBlock * blocks_.size() < count)
+            addBlock();
     }
     void release(T* t) { free_.push_back(t); }
     bool anyLive() const {
@@ -86,6 +89,10 @@ public:
 private:
     static constexpr std::size_t kBlock = 32;
     T& at(std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    void addBlock() {
+        blocks_.push_back(std::make_unique<T[]>(kBlock));
+        free_.reserve(kBlock * blocks_.size());
+    }
     std::vector<std::unique_ptr<T[]>> blocks_;
     std::size_t used_ = 0;
     std::vector<T*> free_;
