@@ -7,6 +7,10 @@
 
 namespace ragride {
 
+namespace {
+thread_local std::vector<platform::Collider*> keptColliders;
+} // namespace
+
 void correctFeet(platform::SceneObject& root, const FootCorrection& column,
                  platform::RecycledVector<platform::Ref<platform::HingeJoint>>& hinges) {
     hinges.clear();
@@ -28,18 +32,19 @@ int ignoreSelfCollision(platform::SceneObject& root) {
     platform::Scene* scene = root.scene();
     platform::PhysicsWorld* world = scene ? scene->engine().find<platform::PhysicsWorld>() : nullptr;
     if (!world) return 0;
-    // Each collider with every one after it in hierarchy order, walked twice rather than listed.
+    // Each collider with every one after it in hierarchy order, listed in a list kept from one
+    // figure to the next (a figure made while this one is handled takes it empty).
+    std::vector<platform::Collider*> colliders = std::move(keptColliders);
+    colliders.clear();
+    root.forEachInChildren<platform::Collider>([&](platform::Collider* c) { colliders.push_back(c); });
     int pairs = 0;
-    root.forEachInChildren<platform::Collider>([&](platform::Collider* first) {
-        bool after = false;
-        root.forEachInChildren<platform::Collider>([&](platform::Collider* second) {
-            if (after) {
-                world->ignoreCollision(*first, *second);
-                ++pairs;
-            }
-            after = after || second == first;
-        });
-    });
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        for (std::size_t k = i + 1; k < colliders.size(); ++k) {
+            world->ignoreCollision(*colliders[i], *colliders[k]);
+            ++pairs;
+        }
+    }
+    keptColliders = std::move(colliders);
     return pairs;
 }
 
