@@ -69,7 +69,8 @@ constexpr int kMaxRepeatTiles = 64;
 } // namespace
 
 struct Renderer::Frame {
-    std::vector<Item> items;
+    // Grows with what is spawned (more to draw than ever before): recycled storage.
+    RecycledVector<Item> items;
     // Kept from draw to draw, so that drawing takes nothing from the heap once warmed up.
     mutable std::vector<Vec2> points;
     mutable std::vector<Vertex> vertices;
