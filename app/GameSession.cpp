@@ -146,6 +146,7 @@ void GameSession::setUpWorld() {
     if (std::error_code ec; std::filesystem::is_directory(assets_ / "sounds", ec))
         sounds_.loadFolder(assets_ / "sounds", engine_.log());
     audio_ = platform::openAudioOutput(mixer_, options_.headless, engine_.log());
+    if (audio_->audible()) sounds_.prepareInBackground(); // mixed for a device: every sound ready early
     engine_.provide(mixer_);
     engine_.provide(sounds_);
 

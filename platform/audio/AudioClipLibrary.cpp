@@ -33,6 +33,21 @@ void AudioClipLibrary::addSynthesised(int rate) {
         add(std::move(clip));
 }
 
+void AudioClipLibrary::prepareInBackground() {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    clips.reserve(clips_.size());
+    for (auto& [name, clip] : clips_)
+        if (!clip->made()) clips.push_back(clip);
+    if (clips.empty()) return;
+    // The thread holds the clips it makes, so a clip replaced in the library meanwhile stays alive.
+    preparing_ = std::jthread([clips = std::move(clips)](std::stop_token stop) {
+        for (const auto& clip : clips) {
+            if (stop.stop_requested()) return;
+            clip->samples();
+        }
+    });
+}
+
 int AudioClipLibrary::loadFolder(const std::filesystem::path& folder, Log& log) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return 0;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -34,8 +35,15 @@ public:
     // is not an error.
     int loadFolder(const std::filesystem::path& folder, Log& log);
 
+    // Makes the samples of every clip held now on a thread of its own, for a game that mixes for a
+    // sound device: they are then ready before play asks for them, instead of made on the game's
+    // thread the first time each is played. A clip played before its turn is made by whichever
+    // thread reads it first, once. Stopped and waited for when the library goes.
+    void prepareInBackground();
+
 private:
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    std::jthread preparing_; // last, so that it is stopped and joined before the clips go
 };
 
 } // namespace platform

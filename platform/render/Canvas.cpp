@@ -101,6 +101,9 @@ namespace {
 constexpr std::size_t kBatchVertices = 60000;
 // Texts and pictures a frame draws at most before SDL's queue of them has to grow.
 constexpr int kCopiesRoom = 4096;
+// Corners of the largest filled polygon the kept lists have room for from the start (ground
+// pieces and vehicle bodies have tens; a concave one is cut into triangles in the same room).
+constexpr std::size_t kPolygonRoom = 1024;
 
 // SDL queues what it is asked to draw in lists of its own that grow as frames ask for more, and
 // keeps them: a busy frame's worth of nothing (copies of a transparent pixel, triangles of no area)
@@ -134,6 +137,10 @@ Canvas::Canvas(std::unique_ptr<Backend> backend, CanvasResources resources, Log&
     vertices_.reserve(kBatchVertices + kBatchVertices / 4);
     indices_.reserve(3 * kBatchVertices);
     caches_->sdlVertices.reserve(vertices_.capacity());
+    caches_->offsets.reserve(kPolygonRoom);
+    caches_->triangulateWork.reserve(kPolygonRoom);
+    caches_->polygonVertices.reserve(2 * kPolygonRoom);                   // inside and soft edge
+    caches_->polygonIndices.reserve(3 * kPolygonRoom + 6 * kPolygonRoom); // triangles and edge quads
     if (TTF_Init() == 0) {
         caches_->ttfStarted = true;
     } else {

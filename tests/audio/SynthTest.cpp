@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSynth.h"
@@ -58,6 +63,34 @@ TEST(Synth, EachCryHasItsOwnVoice) {
         for (int b = a + 1; b < synth::kCryVariants; ++b)
             EXPECT_NE(synth::cry(48000, a).samples(), synth::cry(48000, b).samples()) << a << " " << b;
     EXPECT_EQ(synth::cry(48000, 5).name(), "cry2") << "variants wrap around";
+}
+
+// With a sound device the library makes its clips on a thread of its own while the game reads them
+// too: each is made once, whichever thread comes first, and reads the same; a library that goes
+// while it is still making stops and waits.
+TEST(Synth, TheLibraryMakesItsClipsAheadOnceEachWhilePlayReadsThem) {
+    constexpr int kClips = 8;
+    std::array<std::atomic<int>, kClips> made{};
+    std::vector<std::shared_ptr<const AudioClip>> held;
+    {
+        AudioClipLibrary library;
+        for (int i = 0; i < kClips; ++i)
+            library.add(AudioClip::deferred("tone" + std::to_string(i), 48000, 1, 48000, [&made, i] {
+                ++made[static_cast<std::size_t>(i)];
+                return std::vector<float>(48000, 0.1f * static_cast<float>(i));
+            }));
+        library.prepareInBackground();
+        for (int i = kClips - 1; i >= 0; --i) {
+            held.push_back(library.find("tone" + std::to_string(i)));
+            EXPECT_EQ(held.back()->samples().back(), 0.1f * static_cast<float>(i));
+        }
+    }
+    for (int i = 0; i < kClips; ++i)
+        EXPECT_EQ(made[static_cast<std::size_t>(i)].load(), 1) << "tone" << i;
+
+    AudioClipLibrary leaving;
+    leaving.addSynthesised(48000);
+    leaving.prepareInBackground(); // goes at once: stopped and joined, nothing left running
 }
 
 } // namespace
