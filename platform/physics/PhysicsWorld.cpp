@@ -1,9 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <vector>
-
-#include <box2d/box2d.h>
-
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/internal/WorldCore.h"
@@ -12,40 +8,7 @@ namespace platform {
 
 using physics_internal::WorldCore;
 
-namespace {
-
-// Box2D keeps bodies, fixtures, shapes and contacts in its own pool, which takes 16 KB from the heap
-// each time one of its sizes runs out and keeps it until the world goes. The world core makes room
-// for a pile-up's contacts; a new world takes room for a busy level's bodies, fixtures and shapes
-// too (about 0.25 MB; the first level has up to 170 bodies and 175 fixtures), so that a vehicle or
-// figure spawned in play takes nothing from the heap.
-void keepRoomInBox2D(b2World& world) {
-    struct Room {
-        int bytes;
-        int count;
-    };
-    const Room rooms[] = {
-        {static_cast<int>(sizeof(b2Body)), 512},         {static_cast<int>(sizeof(b2Fixture)), 512},
-        {static_cast<int>(sizeof(b2FixtureProxy)), 512}, {static_cast<int>(sizeof(b2PolygonShape)), 512},
-        {static_cast<int>(sizeof(b2CircleShape)), 256},
-    };
-    b2BlockAllocator* pool = world.GetContactManager().m_allocator;
-    std::vector<void*> taken;
-    for (const Room& room : rooms) {
-        taken.clear();
-        for (int i = 0; i < room.count; ++i)
-            taken.push_back(pool->Allocate(room.bytes));
-        // Given back last first, so that they are handed out again in the order a fresh chunk would.
-        for (auto block = taken.rbegin(); block != taken.rend(); ++block)
-            pool->Free(*block, room.bytes);
-    }
-}
-
-} // namespace
-
-PhysicsWorld::PhysicsWorld() : core_(std::make_unique<WorldCore>()) {
-    keepRoomInBox2D(core_->world());
-}
+PhysicsWorld::PhysicsWorld() : core_(std::make_unique<WorldCore>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::setLog(Log* log) {
@@ -75,7 +38,6 @@ bool PhysicsWorld::continuousCollision() const {
 bool PhysicsWorld::resetIfEmpty() {
     if (!core_->empty()) return false;
     auto fresh = std::make_unique<WorldCore>();
-    keepRoomInBox2D(fresh->world());
     fresh->setGravity(core_->gravity());
     fresh->setIterations(core_->velocityIterations(), core_->positionIterations());
     fresh->world().SetContinuousPhysics(core_->world().GetContinuousPhysics());

@@ -74,15 +74,34 @@ WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)), watch_(kBodiesRoom) {
     treeOf_.reserve(kBodiesRoom);
     slotOrder_.reserve(kBodiesRoom);
     heldPoses_.reserve(kStatesRoom);
-    // Box2D takes its contacts from the world's block allocator, which grows a chunk at a time as
-    // pile-ups reach new peaks: its chunks for that many contacts are made now (the blocks go back
-    // to it at once and are handed out again as contacts begin).
+    // Box2D takes bodies, fixtures, shapes and contacts from the world's block allocator, which
+    // takes 16 KB from the heap each time one of its sizes runs out and keeps it until the world
+    // goes: its chunks for a pile-up's contacts and a busy level's bodies, fixtures and shapes (about
+    // 0.25 MB besides the contacts) are made now, so that a spawn or a crash in play takes nothing
+    // from the heap. The blocks go back at once and are handed out again as Box2D needs them.
     b2BlockAllocator& blocks = *world_.GetContactManager().m_allocator;
-    std::vector<void*> contacts(kContactsRoom);
-    for (void*& c : contacts)
+    std::vector<void*> taken(kContactsRoom);
+    for (void*& c : taken)
         c = blocks.Allocate(sizeof(b2Contact));
-    for (void* c : contacts)
+    for (void* c : taken)
         blocks.Free(c, sizeof(b2Contact));
+    struct Room {
+        int bytes;
+        int count;
+    };
+    const Room rooms[] = {
+        {static_cast<int>(sizeof(b2Body)), 512},         {static_cast<int>(sizeof(b2Fixture)), 512},
+        {static_cast<int>(sizeof(b2FixtureProxy)), 512}, {static_cast<int>(sizeof(b2PolygonShape)), 512},
+        {static_cast<int>(sizeof(b2CircleShape)), 256},
+    };
+    for (const Room& room : rooms) {
+        taken.clear();
+        for (int i = 0; i < room.count; ++i)
+            taken.push_back(blocks.Allocate(room.bytes));
+        // Given back last first, so that they are handed out again in the order a fresh chunk would.
+        for (auto block = taken.rbegin(); block != taken.rend(); ++block)
+            blocks.Free(*block, room.bytes);
+    }
 }
 
 WorldCore::~WorldCore() {
