@@ -768,17 +768,16 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
         tint(texture, color);
         SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     };
-    auto blitRun = [&](const std::vector<GlyphCache::Placed>& run, const TTF_Font* runFont, float atX,
-                       float atY, Color color) {
-        if (c.software)
-            c.glyphs->drawMadeAhead(renderer, runFont,
-                                    {channel(color.r), channel(color.g), channel(color.b), channel(color.a)});
+    auto blitRun = [&](const std::vector<GlyphCache::Placed>& run, float atX, float atY, Color color) {
+        c.glyphs->readyNew(renderer);
+        SDL_Color sdlColor{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
         SDL_Texture* tinted = nullptr;
         for (const GlyphCache::Placed& g : run) {
-            if (g.texture != tinted) tint(tinted = g.texture, color);
             SDL_FRect dst{atX + g.x * scale, atY, static_cast<float>(g.source.w) * scale,
                           static_cast<float>(g.source.h) * scale};
-            SDL_RenderCopyF(renderer, g.texture, &g.source, &dst);
+            SDL_Texture* texture = c.glyphs->texture(renderer, g, sdlColor, dst);
+            if (texture != tinted) tint(tinted = texture, color);
+            SDL_RenderCopyF(renderer, texture, &g.source, &dst);
         }
     };
     if (ringed) {
@@ -787,7 +786,7 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
         Vec2 ringSize;
         TTF_Font* ringFont = glyphs ? fontFor(c, font, px, outline, log_) : nullptr;
         if (ringFont && c.glyphs->layout(renderer, ringFont, outline, text, c.ringRun, ringSize)) {
-            blitRun(c.ringRun, ringFont, x - o, y - o, style.outlineColor);
+            blitRun(c.ringRun, x - o, y - o, style.outlineColor);
         } else if (CachedTexture* ring = textTexture(c, renderer, font, px, wrap, h, text, log_, outline)) {
             blit(ring->texture,
                  {x - o, y - o, static_cast<float>(ring->w) * scale, static_cast<float>(ring->h) * scale},
@@ -795,7 +794,7 @@ void Canvas::drawText(std::string_view text, Rect box, const TextStyle& style) {
         }
     }
     if (glyphs) {
-        blitRun(c.run, plainFont, x, y, style.color);
+        blitRun(c.run, x, y, style.color);
     } else {
         blit(whole->texture, {x, y, shown.x, shown.y}, style.color);
     }

@@ -72,6 +72,8 @@ bool isDigit(std::uint32_t c) {
 GlyphCache::~GlyphCache() {
     for (Page& p : pages_)
         SDL_DestroyTexture(p.texture);
+    for (SDL_Texture* t : own_)
+        SDL_DestroyTexture(t);
 }
 
 bool GlyphCache::place(SDL_Renderer* renderer, int w, int h, SDL_Texture*& page, SDL_Rect& at) {
@@ -85,10 +87,10 @@ bool GlyphCache::place(SDL_Renderer* renderer, int w, int h, SDL_Texture*& page,
         page = p.texture;
         return true;
     };
-    if (!pages_.empty() && !pagePerGlyph_ && take(pages_.back())) return true;
+    if (!pages_.empty() && take(pages_.back())) return true;
     Page p;
-    p.width = pagePerGlyph_ ? w : std::max(kPageSide, w);
-    p.height = pagePerGlyph_ ? h : std::max(kPageSide, h);
+    p.width = std::max(kPageSide, w);
+    p.height = std::max(kPageSide, h);
     p.texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
     if (!p.texture) return false;
@@ -101,26 +103,53 @@ bool GlyphCache::place(SDL_Renderer* renderer, int w, int h, SDL_Texture*& page,
     return take(pages_.back());
 }
 
-const GlyphCache::Glyph& GlyphCache::glyph(SDL_Renderer* renderer, TTF_Font* font, int outline,
-                                           std::uint32_t codePoint) {
+bool GlyphCache::makeOwn(SDL_Renderer* renderer, const SDL_Surface* picture, Glyph& g, bool scaled) {
+    for (int kind = 0; kind < kTintKinds; ++kind) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           picture->w, picture->h);
+        if (!t) return false;
+        own_.push_back(t);
+        g.own[scaled][kind] = t;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (SDL_UpdateTexture(t, nullptr, picture->pixels, picture->pitch) != 0) return false;
+        // A translucent kind is readied by any pixel drawn at no opacity; the others need a clear one.
+        if (g.clear.x >= 0 || (kind & 2))
+            unready_.push_back({t, g.clear.x >= 0 ? g.clear : SDL_Point{0, 0}, kind, scaled});
+    }
+    return true;
+}
+
+namespace {
+
+// A glyph's picture, white, as SDL_ttf draws it; null when it cannot be made.
+SDL_Surface* pictureOf(TTF_Font* font, std::uint32_t codePoint) {
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+
+} // namespace
+
+GlyphCache::Glyph& GlyphCache::glyph(SDL_Renderer* renderer, TTF_Font* font, int outline,
+                                     std::uint32_t codePoint) {
     auto [it, fresh] = glyphs_.try_emplace(Key{font, codePoint, 0});
     Glyph& g = it->second;
     if (!fresh) return g;
+    g.font = font, g.codePoint = codePoint;
     int minY = 0, maxY = 0;
     if (TTF_GlyphMetrics32(font, codePoint, &g.minX, &g.maxX, &minY, &maxY, &g.advance) != 0) return g;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
-    if (!s) return g;
+    SDL_Surface* argb = pictureOf(font, codePoint);
+    if (!argb) return g;
     // A glyph's own picture is laid out as a text of one glyph; only one that follows the rules of
     // the whole text's layout can be placed among others.
     Extent one;
     one.add(0, g.minX, g.maxX);
-    bool fits = s->w == one.width(g.advance, outline) && s->h == TTF_FontHeight(font) + 2 * outline;
-    SDL_Surface* argb = fits ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(s);
-    if (!argb) return g;
-    if (place(renderer, argb->w, argb->h, g.page, g.source) &&
-        SDL_UpdateTexture(g.page, &g.source, argb->pixels, argb->pitch) == 0)
-        g.usable = true;
+    if (argb->w != one.width(g.advance, outline) || argb->h != TTF_FontHeight(font) + 2 * outline) {
+        SDL_FreeSurface(argb);
+        return g;
+    }
     for (int y = 0; y < argb->h && g.clear.x < 0; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
@@ -131,8 +160,46 @@ const GlyphCache::Glyph& GlyphCache::glyph(SDL_Renderer* renderer, TTF_Font* fon
             }
         }
     }
+    if (perGlyph_) {
+        g.source = {0, 0, argb->w, argb->h};
+        g.usable = makeOwn(renderer, argb, g, false);
+    } else {
+        g.usable = place(renderer, argb->w, argb->h, g.page, g.source) &&
+                   SDL_UpdateTexture(g.page, &g.source, argb->pixels, argb->pitch) == 0;
+    }
     SDL_FreeSurface(argb);
     return g;
+}
+
+SDL_Texture* GlyphCache::texture(SDL_Renderer* renderer, const Placed& placed, SDL_Color tint,
+                                 const SDL_FRect& to) {
+    Glyph& g = *placed.glyph;
+    if (!perGlyph_) return g.page;
+    // Scaled as SDL's software renderer tells it: the whole pixels it draws to against the picture's.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    bool scaled = static_cast<int>(to.w * sx) != g.source.w || static_cast<int>(to.h * sy) != g.source.h;
+    if (scaled && !g.scaledTried) {
+        g.scaledTried = true;
+        if (SDL_Surface* argb = pictureOf(g.font, g.codePoint)) {
+            if (!makeOwn(renderer, argb, g, true))
+                std::fill(std::begin(g.own[1]), std::end(g.own[1]), nullptr);
+            SDL_FreeSurface(argb);
+        }
+    }
+    int kind = kindOf(tint);
+    return scaled && g.own[1][kind] ? g.own[1][kind] : g.own[0][kind];
+}
+
+void GlyphCache::readyNew(SDL_Renderer* renderer) {
+    for (const Unready& u : unready_) {
+        Uint8 rgb = (u.kind & 1) ? 0 : 255, alpha = (u.kind & 2) ? 0 : 255;
+        SDL_SetTextureColorMod(u.texture, rgb, rgb, rgb);
+        SDL_SetTextureAlphaMod(u.texture, alpha);
+        SDL_Rect from{u.clear.x, u.clear.y, 1, 1}, to{0, 0, u.scaled ? 2 : 1, u.scaled ? 2 : 1};
+        SDL_RenderCopy(renderer, u.texture, &from, &to);
+    }
+    unready_.clear();
 }
 
 bool GlyphCache::plainPair(TTF_Font* font, int outline, std::uint32_t a, std::uint32_t b, const Glyph& ga,
@@ -158,23 +225,6 @@ void GlyphCache::prepareDigits(SDL_Renderer* renderer, TTF_Font* font, int outli
         for (std::uint32_t b = '0'; b <= '9'; ++b)
             plainPair(font, outline, a, b, glyph(renderer, font, outline, a),
                       glyph(renderer, font, outline, b));
-    if (!pagePerGlyph_) return;
-    std::vector<const Glyph*>& ahead = madeAhead_[font];
-    for (std::uint32_t a = '0'; a <= '9'; ++a)
-        if (const Glyph& g = glyph(renderer, font, outline, a); g.usable && g.clear.x >= 0)
-            ahead.push_back(&g);
-}
-
-void GlyphCache::drawMadeAhead(SDL_Renderer* renderer, const TTF_Font* font, SDL_Color color) {
-    auto found = madeAhead_.find(font);
-    if (found == madeAhead_.end()) return;
-    for (const Glyph* g : found->second) {
-        SDL_SetTextureColorMod(g->page, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(g->page, color.a);
-        SDL_Rect from{g->source.x + g->clear.x, g->source.y + g->clear.y, 1, 1}, to{0, 0, 1, 1};
-        SDL_RenderCopy(renderer, g->page, &from, &to);
-    }
-    madeAhead_.erase(found);
 }
 
 void GlyphCache::prepareBesideDigits(SDL_Renderer* renderer, TTF_Font* font, int outline, std::uint32_t other,
@@ -205,7 +255,7 @@ bool GlyphCache::layout(SDL_Renderer* renderer, TTF_Font* font, int outline, std
     int pen = 0, height = 0;
     const Glyph* previous = nullptr;
     for (std::size_t i = 0; i < codePoints_.size(); ++i) {
-        const Glyph& g = glyph(renderer, font, outline, codePoints_[i]);
+        Glyph& g = glyph(renderer, font, outline, codePoints_[i]);
         if (!g.usable) return false;
         if (previous) {
             std::uint32_t before = codePoints_[i - 1], after = codePoints_[i];
@@ -222,10 +272,10 @@ bool GlyphCache::layout(SDL_Renderer* renderer, TTF_Font* font, int outline, std
     }
     // The text's picture starts at its leftmost ink, each glyph's at its own.
     for (std::size_t i = 0; i < codePoints_.size(); ++i) {
-        const Glyph& g = glyphs_.find(Key{font, codePoints_[i], 0})->second;
+        Glyph& g = glyphs_.find(Key{font, codePoints_[i], 0})->second;
         if (g.maxX <= g.minX) continue; // no ink (a space)
         int x = pens_[i] + inkStart(g.minX) - extent.left;
-        out.push_back({g.page, g.source, static_cast<float>(x)});
+        out.push_back({&g, g.source, static_cast<float>(x)});
     }
     size = {static_cast<float>(extent.width(pen, outline)), static_cast<float>(height)};
     return true;
