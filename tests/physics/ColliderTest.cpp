@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/IgnoreCollisions.h"
@@ -252,6 +254,89 @@ TEST_F(Colliders, IgnoredPairsHoldWhateverTheIdsBetweenThem) {
     game.world.ignoreCollision(*bottom.get<BoxCollider>(), a);
     game.scene().destroy(top);
     EXPECT_NEAR(drop(2.5f), 0.25f, 0.05f);
+}
+
+// Colliders that ignore dozens of others (a vehicle's parts against its riders, a rule between big
+// groups) are told apart by a table of pairs, the rest from their own lists: whatever is switched on
+// and off and whichever collider goes, every pair must answer as a plain set of the pairs would, and
+// a box must fall through a shelf when both have long lists.
+TEST_F(Colliders, IgnoredPairsOfCollidersWithLongListsHoldAsTheyComeAndGo) {
+    game.ground();
+    SceneObject& shelf = game.box({0, 2}, {4, 0.2f}, BodyType::Static, "Shelf");
+    SceneObject& box = game.box({0, 3}, {0.5f, 0.5f});
+    std::vector<Collider*> all{box.get<BoxCollider>(), shelf.get<BoxCollider>()};
+    for (int i = 0; i < 120; ++i) {
+        all.push_back(
+            game.box({100 + 2.0f * static_cast<float>(i), 1}, {0.5f, 0.5f}, BodyType::Static, "Filler")
+                .get<BoxCollider>());
+    }
+    std::set<std::pair<Collider*, Collider*>> model;
+    auto key = [](Collider* a, Collider* b) { return a < b ? std::pair(a, b) : std::pair(b, a); };
+    auto set = [&](Collider* a, Collider* b, bool on) {
+        game.world.ignoreCollision(*a, *b, on);
+        if (on)
+            model.insert(key(a, b));
+        else
+            model.erase(key(a, b));
+    };
+    auto agrees = [&] {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                bool expected = i != k && model.count(key(all[i], all[k]));
+                if (game.world.isIgnoringCollision(*all[i], *all[k]) != expected) return false;
+            }
+        }
+        return true;
+    };
+
+    // The box and the shelf ignore each other before their lists grow long, and then some fillers far
+    // apart in id from them and from each other: the box's list and the shelf's pass the scan's limit.
+    set(all[0], all[1], true);
+    for (std::size_t i = 2; i < all.size(); i += 3) {
+        set(all[0], all[i], true);
+        set(all[1], all[i + 1], true);
+        set(all[i], all[i + 2], true);
+    }
+    ASSERT_TRUE(agrees());
+    EXPECT_NEAR(box.position().y, 3, 0.01f);
+    game.seconds(1.5f);
+    EXPECT_NEAR(box.position().y, 0.25f, 0.02f) << "through the shelf onto the ground";
+
+    // Switched on and off at random between three hubs (the first filler's list grows long on the
+    // way) and the rest, twice over the same pair too.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, all.size() - 1);
+    for (int n = 0; n < 400; ++n) {
+        Collider* a = all[n % 3];
+        Collider* b = all[n % 7 == 0 ? (n + 1) % 3 : pick(random)];
+        if (a != b) set(a, b, random() % 3 != 0);
+        if (n % 50 == 49) {
+            ASSERT_TRUE(agrees()) << "after " << n + 1;
+        }
+    }
+    set(all[2], all[0], true);
+    set(all[1], all[2], true);
+    ASSERT_TRUE(agrees());
+
+    // Colliders that go (the third hub among them) take their pairs along; the pairs left hold.
+    for (std::size_t i = 2; i < all.size(); i += 5) {
+        Collider* gone = all[i];
+        std::erase_if(model, [&](auto& pair) { return pair.first == gone || pair.second == gone; });
+        game.scene().destroy(gone->object());
+        all[i] = nullptr;
+    }
+    game.steps(1);
+    std::erase(all, nullptr);
+    EXPECT_TRUE(agrees());
+
+    set(all[0], all[1], false);
+    box.setPosition({0, 3, 0});
+    game.seconds(1.5f);
+    EXPECT_NEAR(box.position().y, 2.35f, 0.02f) << "rests on the shelf again";
+    set(all[1], all[0], true);
+    box.setPosition({0, 3, 0});
+    game.seconds(1.5f);
+    EXPECT_NEAR(box.position().y, 0.25f, 0.02f);
 }
 
 TEST_F(Colliders, GroupsThatIgnoreEachOtherPassThroughWhileEachGroupStillCollidesWithinItself) {

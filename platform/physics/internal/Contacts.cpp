@@ -110,25 +110,16 @@ bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     }
     ColliderState* a = stateOf(fa);
     ColliderState* b = stateOf(fb);
-    if (!a || !b || b->id < a->ignoredLow || b->id > a->ignoredHigh) return true;
-    if (a->ignoredHigh - a->ignoredLow < 64) return !((a->ignoredBits >> (b->id - a->ignoredLow)) & 1);
-    if (a->ignores.empty() || b->ignores.empty()) return true;
-    // A figure's collider ignores its dozen siblings: a short scan beats hashing.
-    const auto& shorter = a->ignores.size() <= b->ignores.size() ? a->ignores : b->ignores;
-    const ColliderState* other = &shorter == &a->ignores ? b : a;
-    if (shorter.size() <= 32) return std::find(shorter.begin(), shorter.end(), other) == shorter.end();
-    return !ignored_.contains(pairKey(a->id, b->id));
+    return !a || !b || !ignoredPair(a, b, ignored_);
 }
 
 // --- ignored pairs ---------------------------------------------------------------------------------
 
 void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
     if (a == b) return;
+    if (ignoredPair(a, b, ignored_) == on) return;
     std::uint64_t key = pairKey(a->id, b->id);
     if (on) {
-        bool inserted = false;
-        ignored_.findOrInsert(key, inserted);
-        if (!inserted) return;
         // Room for a figure's siblings at once, rather than growing one step at a time as a figure or
         // vehicle is set up in play (a reused state keeps its room).
         for (ColliderState* s : {a, b}) {
@@ -138,8 +129,12 @@ void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
         b->ignores.push_back(a);
         addIgnoredId(a, b->id);
         addIgnoredId(b, a->id);
+        noteManyIgnores(a);
+        noteManyIgnores(b);
+        bool inserted = false;
+        if (a->manyIgnores && b->manyIgnores) ignored_.findOrInsert(key, inserted);
     } else {
-        if (!ignored_.erase(key)) return;
+        if (a->manyIgnores && b->manyIgnores) ignored_.erase(key);
         std::erase(a->ignores, b);
         std::erase(b->ignores, a);
         refreshIgnoredIds(a);
@@ -169,12 +164,21 @@ void WorldCore::ignore(ColliderState* a, ColliderState* b, bool on) {
 }
 
 bool WorldCore::ignoring(const ColliderState* a, const ColliderState* b) const {
-    return ignored_.contains(pairKey(a->id, b->id));
+    return a != b && ignoredPair(a, b, ignored_);
+}
+
+void WorldCore::noteManyIgnores(ColliderState* s) {
+    if (s->manyIgnores || s->ignores.size() <= kIgnoresScanned) return;
+    s->manyIgnores = true;
+    for (const ColliderState* other : s->ignores) {
+        bool inserted = false;
+        if (other->manyIgnores) ignored_.findOrInsert(pairKey(s->id, other->id), inserted);
+    }
 }
 
 void WorldCore::forgetIgnores(ColliderState* s) {
     for (ColliderState* other : s->ignores) {
-        ignored_.erase(pairKey(s->id, other->id));
+        if (s->manyIgnores && other->manyIgnores) ignored_.erase(pairKey(s->id, other->id));
         std::erase(other->ignores, s);
         refreshIgnoredIds(other);
     }

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -196,8 +197,28 @@ struct ColliderState {
     RecycledVector<b2Fixture*> fixtures;
     bool attached = false;
     RecycledVector<ColliderState*> ignores; // colliders it does not collide with
-    unsigned queryStamp = 0;                // the last query that reported it
+    // Its list has held more than kIgnoresScanned: the pairs it shares with another such collider
+    // are in WorldCore::ignored_ as well, since neither list is short enough to scan.
+    bool manyIgnores = false;
+    unsigned queryStamp = 0; // the last query that reported it
 };
+
+// A list of ignored colliders up to this long is scanned; longer ones are looked up by pair.
+inline constexpr std::size_t kIgnoresScanned = 32;
+
+// Whether the pair does not collide: by the range and bits of `a`'s ignored ids where they tell, by
+// a scan of the shorter list, or by the table of pairs between colliders with long lists. Most pairs
+// are told without leaving the two states.
+inline bool ignoredPair(const ColliderState* a, const ColliderState* b, const PairTable<char>& manyIgnored) {
+    if (b->id < a->ignoredLow || b->id > a->ignoredHigh) return false;
+    if (a->ignoredHigh - a->ignoredLow < 64) return (a->ignoredBits >> (b->id - a->ignoredLow)) & 1;
+    if (a->ignores.empty() || b->ignores.empty()) return false;
+    const auto& shorter = a->ignores.size() <= b->ignores.size() ? a->ignores : b->ignores;
+    const ColliderState* other = &shorter == &a->ignores ? b : a;
+    if (shorter.size() <= kIgnoresScanned)
+        return std::find(shorter.begin(), shorter.end(), other) != shorter.end();
+    return manyIgnored.contains(pairKey(a->id, b->id));
+}
 
 struct JointState {
     WorldCore* core = nullptr;
@@ -384,6 +405,8 @@ private:
     void destroyFixtures(ColliderState* s);
     void buildFixtures(ColliderState* s);
     void forgetIgnores(ColliderState* s);
+    // Puts the pairs of a collider whose list just grew long into the table.
+    void noteManyIgnores(ColliderState* s);
     // The range and bits of ignored ids after `id` joined the list, and worked out again from the
     // list after one left it.
     static void addIgnoredId(ColliderState* s, std::uint32_t id);
@@ -440,7 +463,10 @@ private:
     std::vector<JointState*> springJoints_;
     std::vector<AreaEffector*> effectors_;
 
-    PairTable<char> ignored_; // pair keys of ColliderState ids
+    // Pair keys of the ignored pairs whose two colliders both have many ignores (manyIgnores): the
+    // others are told from the states themselves, so that a figure's dozens of pairs, made and
+    // dropped with it, touch no table that grows with the crowd.
+    PairTable<char> ignored_;
     unsigned queryStamp_ = 0;
 
     PairTable<Touch> touches_;
