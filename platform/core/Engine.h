@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,16 +61,20 @@ public:
     // does not own them.
     template <class T>
     void provide(T& service) {
-        services_[std::type_index(typeid(T))] = &service;
+        std::size_t slot = serviceSlot<T>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = &service;
     }
     template <class T>
     void withdraw() {
-        services_.erase(std::type_index(typeid(T)));
+        if (std::size_t slot = serviceSlot<T>(); slot < services_.size()) services_[slot] = nullptr;
     }
+    // Each body, collider and joint a spawn makes asks for the physics world: a look at a list by a
+    // number each service class draws once, not a hash of its name.
     template <class T>
     T* find() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
     // The service, which must have been provided.
     template <class T>
@@ -90,6 +94,16 @@ public:
 
 private:
     bool replaceScene(int index);
+    static std::size_t nextServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        if constexpr (!std::is_same_v<T, std::remove_cv_t<T>>) {
+            return serviceSlot<std::remove_cv_t<T>>();
+        } else {
+            static const std::size_t slot = nextServiceSlot();
+            return slot;
+        }
+    }
 
     Time time_;
     Log log_;
@@ -103,7 +117,7 @@ private:
     long loads_ = 0;
     std::vector<std::pair<int, std::function<void(Scene&)>>> sceneStartHooks_;
     int nextHook_ = 0;
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_; // by service slot
 };
 
 [[noreturn]] void missingService(const char* name);

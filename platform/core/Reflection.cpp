@@ -137,12 +137,15 @@ bool canLink(const FieldType& type) {
 void forEachLink(Component& component, const std::function<void(const LinkSlot&)>& visit) {
     const TypeInfo& t = component.type();
     if (t.holdsLinks < 0) {
-        bool any = false;
-        for (auto& f : t.fields)
-            any = any || canLink(*f.type);
-        t.holdsLinks = any ? 1 : 0;
+        for (auto& f : t.fields) {
+            if (canLink(*f.type)) t.linkFields.push_back(&f);
+        }
+        t.holdsLinks = t.linkFields.empty() ? 0 : 1;
     }
-    if (t.holdsLinks) visitFields(t.fields, t.self(&component), visit);
+    if (!t.holdsLinks) return;
+    void* self = t.self(&component);
+    for (const FieldInfo* f : t.linkFields)
+        visitValue(*f->type, f->address(self), visit);
 }
 
 } // namespace platform

@@ -279,9 +279,10 @@ public:
     // calls only those each frame and step. True when it cannot tell (a private override).
     bool hasFrameHook = true;
     bool hasFixedStepHook = true;
-    // Whether any field can hold a link (worked out on first use: -1 not yet, 0 no, 1 yes), so that
-    // copying a component without links skips the walk over its fields.
+    // Whether any field can hold a link (worked out on first use: -1 not yet, 0 no, 1 yes), and which
+    // ones, so that copying a component walks only those.
     mutable signed char holdsLinks = -1;
+    mutable std::vector<const FieldInfo*> linkFields;
     bool hasGuiHook = true;
 
     const FieldInfo* field(std::string_view fieldName) const;
