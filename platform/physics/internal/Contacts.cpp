@@ -223,10 +223,30 @@ void WorldCore::flushEvents() {
         batch.clear();
         batch.swap(events_);
         ++dispatchDepth_;
-        for (ContactEvent& e : batch)
-            dispatch(e);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            prefetchEvent(batch, i);
+            dispatch(batch[i]);
+        }
         --dispatchDepth_;
         batch.clear();
+    }
+}
+
+// Delivering an event reads both colliders' states, their components and their bodies, scattered
+// over memory: asked for a few events early, they arrive while the events before are delivered. A
+// state is asked for first and what it points at two events later, once it is there. Inlined by
+// force, for the reason given at WorldCore::prefetchAhead.
+[[gnu::always_inline]] inline void WorldCore::prefetchEvent(const std::vector<ContactEvent>& batch,
+                                                            std::size_t i) {
+    if (i + 4 < batch.size()) {
+        __builtin_prefetch(batch[i + 4].a);
+        __builtin_prefetch(batch[i + 4].b);
+    }
+    if (i + 2 < batch.size()) {
+        for (const ColliderState* s : {batch[i + 2].a, batch[i + 2].b}) {
+            __builtin_prefetch(s->owner);
+            __builtin_prefetch(s->body);
+        }
     }
 }
 
@@ -329,22 +349,31 @@ void WorldCore::dispatch(ContactEvent& e) {
 
 namespace {
 
-bool beingDestroyed(const SceneObject& o) {
-    for (const SceneObject* p = &o; p; p = p->parent()) {
-        if (p->isDestroying()) return true;
-    }
-    return false;
-}
-
 // The components that hear an event: set up, enabled and active, as for the other per-step hooks, and
 // not on an object that is being destroyed (whose components may have heard their last hook already).
+// Whether the object is being destroyed and whether it is active are found in one walk up its
+// parents; its activity is asked again only after a handler ran, since only a handler can change it
+// meanwhile. A bone has half a dozen components and hangs a few levels down: walking up again for
+// each of them cost more than the handlers.
 template <class F>
 void forEachReceiver(SceneObject& o, F&& f) {
-    if (beingDestroyed(o)) return;
+    bool active = true;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (p->isDestroying()) return;
+        active = active && p->activeSelf();
+    }
+    bool activeKnown = true;
     // Handlers may add components; walk by index.
     for (std::size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (c->isSetUp() && c->isActiveAndEnabled()) f(*c);
+        if (!c->isSetUp() || !c->enabled() || c->isDestroying()) continue;
+        if (!activeKnown) {
+            active = o.activeInHierarchy();
+            activeKnown = true;
+        }
+        if (!active) continue;
+        f(*c);
+        activeKnown = false;
     }
 }
 

@@ -313,16 +313,30 @@ void WorldCore::noteSynced(BodyState* s, const WorldPose& world) {
 // asking for them some bodies early hides most of the waiting. The object is only written. Inlined
 // by force: out of line, the compiler takes a function that only prefetches for one without effect
 // and drops the calls.
+//
+// The slots and the objects' places are asked for as data used once (non-temporal): the pass goes
+// through some 0.4 MB of slots and a line of each object, as much as the core's second-level cache
+// holds, and taken the usual way they would push out what Box2D's next step reads first (its bodies,
+// fixtures and broad-phase tree, fresh from the end of this step). The slots are asked for further
+// ahead than the hardware would fetch them by itself. Box2D's bodies are its own data and are asked
+// for the usual way.
 [[gnu::always_inline]] inline void WorldCore::prefetchAhead(std::size_t i) const {
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 8, kSlotsAhead = 16;
+    constexpr int kOnce = 0; // locality: non-temporal
     if (i + kAhead < slots_.size()) {
         const BodySlot& next = slots_[i + kAhead];
         __builtin_prefetch(next.body);
         __builtin_prefetch(reinterpret_cast<const char*>(next.body) + 48);
         // The place written spans 24 bytes, which may straddle two lines.
         const char* place = static_cast<const char*>(TransformWatch::placeAddress(*next.object));
-        __builtin_prefetch(place, 1);
-        __builtin_prefetch(place + 23, 1);
+        __builtin_prefetch(place, 1, kOnce);
+        __builtin_prefetch(place + 23, 1, kOnce);
+    }
+    if (i + kSlotsAhead < slots_.size()) {
+        const char* slot = reinterpret_cast<const char*>(slots_.data() + i + kSlotsAhead);
+        for (std::size_t at = 0; at < sizeof(BodySlot); at += 64)
+            __builtin_prefetch(slot + at, 1, kOnce);
+        __builtin_prefetch(slot + sizeof(BodySlot) - 1, 1, kOnce);
     }
 }
 

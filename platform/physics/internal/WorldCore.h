@@ -411,6 +411,7 @@ private:
     // list after one left it.
     static void addIgnoredId(ColliderState* s, std::uint32_t id);
     static void refreshIgnoredIds(ColliderState* s);
+    void prefetchEvent(const std::vector<ContactEvent>& batch, std::size_t i);
     void dispatch(ContactEvent& e);
     void deliverCollision(SceneObject& o, SceneObject* bodyObject, const Collision& c, bool begin);
     void deliverTrigger(SceneObject& o, SceneObject* bodyObject, Collider& other, bool enter);
