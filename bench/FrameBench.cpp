@@ -157,26 +157,33 @@ enum class Mode { Headless, Window, SoftwareWindow };
 // Allocations per frame after a warm-up, beside the goal; FRAME_BENCH_LIST=1 lists the frames that
 // allocated, FRAME_BENCH_SITES=N the N stacks that allocated most often in the measured frames
 // (FRAME_BENCH_SITES=N:F in frame F alone, FRAME_BENCH_SITES=N:quiet in the frames that spawned
-// nothing).
+// nothing). For looking further than the goal asks, FRAME_BENCH_LEVEL=L plays level L and
+// FRAME_BENCH_FRAMES=N measures N frames (the goal's figure is level 0's 600).
 void allocations(Mode mode, const std::filesystem::path& scratch) {
     bool headless = mode == Mode::Headless;
+    const char* levelAsked = std::getenv("FRAME_BENCH_LEVEL");
+    const char* framesAsked = std::getenv("FRAME_BENCH_FRAMES");
+    int level = levelAsked ? std::atoi(levelAsked) : 0;
+    long measured = framesAsked ? std::max(1L, std::atol(framesAsked)) : kMeasuredFrames;
+    ragride::Options run = levelRun(headless, scratch);
+    if (level != 0) run.level = level;
     // SDL reads the renderer's name when a window's renderer is made: the software one is what a
     // machine without any graphics driver draws with.
     if (mode == Mode::SoftwareWindow) setenv("SDL_RENDER_DRIVER", "software", 1);
     const char* sites = std::getenv("FRAME_BENCH_SITES");
-    long sitesFrom = kWarmUpFrames + 1, sitesTo = kWarmUpFrames + kMeasuredFrames;
+    long sitesFrom = kWarmUpFrames + 1, sitesTo = kWarmUpFrames + measured;
     const char* frame = sites ? std::strchr(sites, ':') : nullptr;
     bool quietSites = frame && std::strcmp(frame + 1, "quiet") == 0;
     if (frame && !quietSites) sitesFrom = sitesTo = std::atol(frame + 1);
     std::size_t sitesBeforeFrame = 0;
     std::vector<std::uint64_t> perFrame;
     std::vector<bool> spawned;
-    perFrame.reserve(kMeasuredFrames);
-    spawned.reserve(kMeasuredFrames);
+    perFrame.reserve(static_cast<std::size_t>(measured));
+    spawned.reserve(static_cast<std::size_t>(measured));
     testing_support::AllocationScope scope;
     long frames = 0;
     std::uint64_t entered = 0, driver = 0, asideBefore = testing_support::setAsideCount();
-    play(levelRun(headless, scratch), [&](Engine& e) {
+    play(run, [&](Engine& e) {
         ++frames;
         if (frames > kWarmUpFrames) {
             std::uint64_t present = testing_support::setAsideCount() - asideBefore;
@@ -192,7 +199,7 @@ void allocations(Mode mode, const std::filesystem::path& scratch) {
         if (sites) sitesBeforeFrame = testing_support::callSitesRecorded();
         asideBefore = testing_support::setAsideCount();
         scope.restart();
-        return frames < kWarmUpFrames + kMeasuredFrames;
+        return frames < kWarmUpFrames + measured;
     });
     if (mode == Mode::SoftwareWindow) unsetenv("SDL_RENDER_DRIVER");
     const char* name = headless ? "headless" : mode == Mode::Window ? "window" : "window, software renderer";
@@ -214,11 +221,11 @@ void allocations(Mode mode, const std::filesystem::path& scratch) {
                         spawned[i] ? " spawn" : "");
     }
     double mean = perFrame.empty() ? 0 : static_cast<double>(total) / static_cast<double>(perFrame.size());
-    std::printf("%s: %zu frames of level 0 after %d of warm-up; %d allocated (at most %llu in one); "
+    std::printf("%s: %zu frames of level %d after %d of warm-up; %d allocated (at most %llu in one); "
                 "%d spawned objects; the %zu others made %llu allocations in %d frames\n",
-                name, perFrame.size(), kWarmUpFrames, allocating, static_cast<unsigned long long>(worst),
-                spawns, perFrame.size() - spawns, static_cast<unsigned long long>(quietTotal),
-                quietAllocating);
+                name, perFrame.size(), level, kWarmUpFrames, allocating,
+                static_cast<unsigned long long>(worst), spawns, perFrame.size() - spawns,
+                static_cast<unsigned long long>(quietTotal), quietAllocating);
     // Recycled blocks are carved from an arena taken at start-up; what a run carved is its peak.
     RecycledUse recycled = recycledUse();
     std::printf("%s: recycled storage carved %.2f MiB of its %.0f MiB arena (peak, whole process so far); "

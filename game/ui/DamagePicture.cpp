@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "game/levels/TransportManager.h"
 #include "game/scoring/DamageTally.h"
@@ -98,13 +99,23 @@ void DamagePicture::gather() const {
     middle_ = {(min_.x + max_.x) / 2, (min_.y + max_.y) / 2};
 }
 
-std::string DamagePicture::word(int i) const {
-    const std::string& key =
-        static_cast<std::size_t>(i) < keys.size() ? keys[static_cast<std::size_t>(i)] : "";
-    if (auto* manager = inScene() ? LocalizationManager::forScene(scene()) : nullptr) {
-        if (auto w = manager->GetWord(key)) return *w;
+const std::string& DamagePicture::word(int i) const {
+    // Looked up again only when the language has changed since.
+    static const std::string none;
+    auto* manager = inScene() ? LocalizationManager::forScene(scene()) : nullptr;
+    const std::string& lang = manager ? manager->Lang() : none;
+    if (!wordsLooked_ || lang != wordsLang_) {
+        wordsLooked_ = true;
+        wordsLang_ = lang;
+        words_.clear();
+        for (int h = 0; h < kHarmKinds; ++h) {
+            const std::string& key =
+                static_cast<std::size_t>(h) < keys.size() ? keys[static_cast<std::size_t>(h)] : "";
+            std::optional<std::string> w = manager ? manager->GetWord(key) : std::nullopt;
+            words_.push_back(w ? *w : harmName(static_cast<Harm>(h)));
+        }
     }
-    return harmName(static_cast<Harm>(i));
+    return words_[static_cast<std::size_t>(std::clamp(i, 0, kHarmKinds - 1))];
 }
 
 void DamagePicture::drawUi(platform::Canvas& canvas, platform::Rect r, float pixelScale) const {
@@ -148,7 +159,8 @@ void DamagePicture::drawUi(platform::Canvas& canvas, platform::Rect r, float pix
         for (const Bone& b : shapes_) {
             Harm h = harmOf(b.name);
             Vec2 shift = h == Harm::TornOff ? offsetAway(b.centre, middle_, kTornApart) : Vec2{};
-            std::vector<Vec2> pts;
+            std::vector<Vec2>& pts = points_;
+            pts.clear();
             for (Vec2 p : b.outline)
                 pts.push_back(screen(p + shift));
             canvas.fillPolygon(pts, colorOf(h));
@@ -160,10 +172,10 @@ void DamagePicture::drawUi(platform::Canvas& canvas, platform::Rect r, float pix
                 if (len > 1e-4f) {
                     Vec2 u{along.x / len, along.y / len}, n{-u.y, u.x};
                     float w = 0.16f;
-                    std::vector<Vec2> crack{
-                        screen(b.centre - n * w + u * 0.05f), screen(b.centre - n * (w / 3) - u * 0.05f),
-                        screen(b.centre + n * (w / 3) + u * 0.05f), screen(b.centre + n * w - u * 0.05f)};
-                    canvas.strokePolyline(crack, ink, kCrack);
+                    pts.assign(
+                        {screen(b.centre - n * w + u * 0.05f), screen(b.centre - n * (w / 3) - u * 0.05f),
+                         screen(b.centre + n * (w / 3) + u * 0.05f), screen(b.centre + n * w - u * 0.05f)});
+                    canvas.strokePolyline(pts, ink, kCrack);
                 }
             }
         }

@@ -45,11 +45,17 @@ private:
         bool round = false; // the head
     };
     void gather() const;
-    std::string word(int harmIndex) const;
+    const std::string& word(int harmIndex) const;
 
     mutable std::string gathered_;
     mutable std::vector<Bone> shapes_;
     mutable platform::Vec2 min_, max_, middle_;
+    // Kept between frames, so that drawing the picture takes nothing from the heap once shown: the
+    // points of a bone or a crack on screen, and the legend's words with the language they are in.
+    mutable std::vector<platform::Vec2> points_;
+    mutable std::vector<std::string> words_;
+    mutable std::string wordsLang_;
+    mutable bool wordsLooked_ = false;
 };
 
 } // namespace ragride

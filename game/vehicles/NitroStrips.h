@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/vehicles/Nitro.h"
+#include "platform/core/Recycled.h"
 #include "platform/core/SceneObject.h"
 
 namespace ragride {
@@ -25,7 +26,8 @@ public:
     }
 
 private:
-    std::vector<platform::Ref<Nitro>> strips_;
+    // Recycled storage: the first strip a vehicle meets in play takes nothing from the heap.
+    platform::RecycledVector<platform::Ref<Nitro>> strips_;
 };
 
 } // namespace ragride

@@ -231,12 +231,12 @@ FocusGroup* UiSystem::topGroup() const {
     return nullptr;
 }
 
-std::vector<const UiSystem::Laid*> UiSystem::focusables(const FocusGroup& group) const {
-    std::vector<const Laid*> out;
+const std::vector<const UiSystem::Laid*>& UiSystem::focusables(const FocusGroup& group) {
+    focusables_.clear();
     for (auto& l : laid_) {
-        if (focusable(*l.object, l.screen) && group.holds(l.object)) out.push_back(&l);
+        if (focusable(*l.object, l.screen) && group.holds(l.object)) focusables_.push_back(&l);
     }
-    return out;
+    return focusables_;
 }
 
 void UiSystem::focus(FocusGroup& group, SceneObject* control) {
@@ -281,7 +281,7 @@ void UiSystem::handleKeys(InputFrame& frame) {
     frame.pressed.fill(false);
     frame.horizontal = 0;
 
-    std::vector<const Laid*> controls = focusables(*group);
+    const std::vector<const Laid*>& controls = focusables(*group);
     if (focusGroup_.get() != group) focus(*group, nullptr);
     auto current = std::find_if(controls.begin(), controls.end(),
                                 [&](const Laid* l) { return l->object == focused_.get(); });

@@ -72,7 +72,8 @@ private:
     ScreenCover* activeCover() const;
     void handleKeys(InputFrame& frame);
     FocusGroup* topGroup() const;
-    std::vector<const Laid*> focusables(const FocusGroup& group) const;
+    // The controls of `group` the keys can reach, in a list kept from frame to frame.
+    const std::vector<const Laid*>& focusables(const FocusGroup& group);
     void focus(FocusGroup& group, SceneObject* control);
     void drawFocus(Canvas& canvas);
     void walk(SceneObject& object, Rect parent, float ax, float bx, float ay, float by, float pixelScale,
@@ -86,6 +87,7 @@ private:
     std::vector<Laid> laid_;
     std::vector<UiCanvas*> canvases_;
     std::vector<Vec2> points_; // outlines being drawn, kept from frame to frame
+    std::vector<const Laid*> focusables_;
     std::vector<Pointer> pointers_;
     std::vector<Label> labels_;
     std::vector<std::string> unknownButtons_;
