@@ -14,12 +14,18 @@ class Component;
 namespace detail {
 
 // What each class of component turned out to be, per class asked for: a small table keyed by the
-// component's own class, on each thread. A pair that falls out of the table is asked again.
+// component's own class, on each thread, probed from a slot its address hashes to. Classes met once
+// the table is nearly full are asked every time.
 template <class T>
 struct CastAnswers {
-    static constexpr unsigned kSize = 64;
+    static constexpr unsigned kSize = 128;
     const std::type_info* type[kSize] = {};
     bool is[kSize] = {};
+    unsigned used = 0;
+
+    static unsigned home(const std::type_info* t) {
+        return static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> 57);
+    }
 };
 
 } // namespace detail
@@ -31,16 +37,22 @@ T* componentCast(C* c) {
         return dynamic_cast<T*>(c); // an interface beside Component: a cross-cast
     } else {
         if (!c) return nullptr;
-        thread_local detail::CastAnswers<Target> answers;
+        using Answers = detail::CastAnswers<Target>;
+        thread_local Answers answers;
         const std::type_info* type = &typeid(*c);
-        auto slot = static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(type) >> 4) %
-                                          detail::CastAnswers<Target>::kSize);
-        if (answers.type[slot] != type) {
-            answers.is[slot] = dynamic_cast<T*>(c) != nullptr;
-            answers.type[slot] = type;
-        }
         // Every object of that class converts the same way, and Component is a plain base of T.
-        return answers.is[slot] ? static_cast<T*>(c) : nullptr;
+        for (unsigned slot = Answers::home(type);; slot = (slot + 1) % Answers::kSize) {
+            if (answers.type[slot] == type) return answers.is[slot] ? static_cast<T*>(c) : nullptr;
+            if (answers.type[slot]) continue;
+            bool is = dynamic_cast<T*>(c) != nullptr;
+            // One slot at least stays empty, so that a search ends.
+            if (answers.used + 1 < Answers::kSize) {
+                answers.type[slot] = type;
+                answers.is[slot] = is;
+                ++answers.used;
+            }
+            return is ? static_cast<T*>(c) : nullptr;
+        }
     }
 }
 
