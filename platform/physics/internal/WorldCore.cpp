@@ -70,6 +70,9 @@ WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)), watch_(kBodiesRoom) {
     for (auto* list : {&pendingJoints_, &jointsWaiting_})
         list->reserve(kStatesRoom);
     order_.reserve(kBodiesRoom);
+    orderScratch_.reserve(kBodiesRoom);
+    parentStates_.reserve(kBodiesRoom);
+    placeStarts_.reserve(kBodiesRoom + 1);
     anchors_.reserve(kBodiesRoom);
     treeOf_.reserve(kBodiesRoom);
     slotOrder_.reserve(kBodiesRoom);
@@ -148,6 +151,20 @@ void WorldCore::step(float dt) {
     flushEvents();
 }
 
+// The ranks 0..count-1 ordered by key(rank) (below `keys`), ranks in order among equal keys: what a
+// stable sort by the key gives, in one pass to count and one to place.
+template <class Key>
+void WorldCore::countedPlace(std::size_t count, std::size_t keys, Key key, std::vector<std::size_t>& out) {
+    placeStarts_.assign(keys + 1, 0);
+    for (std::size_t r = 0; r < count; ++r)
+        ++placeStarts_[static_cast<std::size_t>(key(r)) + 1];
+    for (std::size_t k = 1; k <= keys; ++k)
+        placeStarts_[k] += placeStarts_[k - 1];
+    out.resize(count);
+    for (std::size_t r = 0; r < count; ++r)
+        out[placeStarts_[static_cast<std::size_t>(key(r))]++] = r;
+}
+
 void WorldCore::rebuildOrder() {
     // Which state belongs to which object: the first one in the current order, found by a binary
     // search over a list kept between calls (no map made each time).
@@ -160,19 +177,26 @@ void WorldCore::rebuildOrder() {
         d.state->depth = depthOf(*d.object);
     }
     // The sync order: by depth, keeping the current order among equals (by rank, as a stable sort
-    // would).
-    std::sort(order_.begin(), order_.end(), [](const BodyState* a, const BodyState* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->rank < b->rank;
-    });
+    // would). Depths are few, so the states are counted into place by depth.
+    std::size_t depths = 0;
+    for (const BodyState* s : order_)
+        depths = std::max(depths, static_cast<std::size_t>(s->depth) + 1);
+    countedPlace(
+        order_.size(), depths, [this](std::size_t r) { return order_[r]->depth; }, slotOrder_);
+    orderScratch_.clear();
+    for (std::size_t r : slotOrder_)
+        orderScratch_.push_back(order_[r]);
+    order_.swap(orderScratch_);
     for (std::size_t i = 0; i < order_.size(); ++i)
         order_[i]->rank = i;
-    // Each state's nearest state above, and its tree, named by the rank of the tree's top state:
-    // anchors come before the states that hang from them, so theirs is known first.
+    // Each state's parent state, its nearest state above, and its tree, named by the rank of the
+    // tree's top state: anchors come before the states that hang from them, so theirs is known first.
+    parentStates_.resize(order_.size());
     anchors_.resize(order_.size());
     treeOf_.resize(order_.size());
     for (std::size_t r = 0; r < order_.size(); ++r) {
         const SceneObject* parent = slot(order_[r]).parent;
-        const BodyState* anchor = firstStateOf(parent);
+        const BodyState* anchor = parentStates_[r] = firstStateOf(parent);
         for (const SceneObject* o = parent; o && !anchor; o = o->parent())
             anchor = firstStateOf(o);
         anchors_[r] = anchor;
@@ -180,12 +204,8 @@ void WorldCore::rebuildOrder() {
     }
     // The slots tree by tree, each in sync order (so parents before children). Slots already in
     // their place stay: after a spawn that is most of them.
-    slotOrder_.resize(order_.size());
-    for (std::size_t r = 0; r < order_.size(); ++r)
-        slotOrder_[r] = r;
-    std::sort(slotOrder_.begin(), slotOrder_.end(), [this](std::size_t a, std::size_t b) {
-        return treeOf_[a] != treeOf_[b] ? treeOf_[a] < treeOf_[b] : a < b;
-    });
+    countedPlace(
+        order_.size(), order_.size(), [this](std::size_t r) { return treeOf_[r]; }, slotOrder_);
     std::size_t first = 0;
     while (first < slots_.size() && order_[slotOrder_[first]]->index == first)
         ++first;
@@ -199,7 +219,7 @@ void WorldCore::rebuildOrder() {
     auto slotOf = [](const BodyState* s) { return s ? static_cast<std::uint32_t>(s->index) : kNoSlot; };
     heldPoses_.clear();
     for (BodySlot& d : slots_) {
-        d.parentSlot = slotOf(firstStateOf(d.parent));
+        d.parentSlot = slotOf(parentStates_[d.state->rank]);
         d.anchorSlot = slotOf(anchors_[d.state->rank]);
         d.heldSlot = kNoSlot;
         if (d.parent && d.anchorSlot == kNoSlot) {

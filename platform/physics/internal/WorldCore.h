@@ -373,6 +373,8 @@ public:
 
 private:
     void rebuildOrder();
+    template <class Key>
+    void countedPlace(std::size_t count, std::size_t keys, Key key, std::vector<std::size_t>& out);
     // Queues the bodies at and below the objects code moved since the last step.
     void queueMoved();
     // The object's world pose now (in the sync pass `stamp`), reusing the last sync's when nothing
@@ -431,12 +433,12 @@ private:
 
     // The order of the pre-step sync (parents before children), in which Box2D gets the calls for
     // bodies code moved; a body's rank is its place here. The slots are in an order of their own.
-    std::vector<BodyState*> order_;
+    std::vector<BodyState*> order_, orderScratch_;
     std::vector<BodySlot> slots_, slotsScratch_;
     std::vector<HeldPose> heldPoses_;
     // By rank, while the slots are rearranged.
-    std::vector<const BodyState*> anchors_;
-    std::vector<std::size_t> treeOf_, slotOrder_;
+    std::vector<const BodyState*> parentStates_, anchors_;
+    std::vector<std::size_t> treeOf_, slotOrder_, placeStarts_;
     // Each state by its object (then by its rank before the last reordering); kept while the order is
     // not dirty.
     struct ByObject {
