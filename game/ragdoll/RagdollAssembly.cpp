@@ -9,23 +9,28 @@ namespace ragride {
 
 namespace {
 thread_local std::vector<platform::Collider*> keptColliders;
+thread_local std::vector<platform::HingeJoint*> keptHinges;
 } // namespace
 
 void correctFeet(platform::SceneObject& root, const FootCorrection& column,
                  platform::RecycledVector<platform::Ref<platform::HingeJoint>>& hinges) {
+    // Listed in one walk into a list kept from one figure to the next, then taken over at their
+    // number (a figure made while this one is handled takes the kept list empty).
+    std::vector<platform::HingeJoint*> found = std::move(keptHinges);
+    found.clear();
+    root.forEachInChildren<platform::HingeJoint>(
+        [&](platform::HingeJoint* hinge) { found.push_back(hinge); });
     hinges.clear();
-    std::size_t count = 0;
-    root.forEachInChildren<platform::HingeJoint>([&](platform::HingeJoint*) { ++count; });
-    hinges.reserve(count);
-    root.forEachInChildren<platform::HingeJoint>([&](platform::HingeJoint* hinge) {
-        hinges.emplace_back(hinge);
+    hinges.assign(found.begin(), found.end());
+    for (platform::HingeJoint* hinge : found) {
         const std::string& bone = hinge->object().name;
         if (bone == "foot_l" || bone == "foot_r" || bone == "foot_low2") {
             hinge->setLimits(hinge->lowerAngle + column.footOffset, hinge->upperAngle + column.footOffset);
         } else if (bone == "foot_low") {
             hinge->setLimits(column.lowLower, column.lowUpper);
         }
-    });
+    }
+    keptHinges = std::move(found);
 }
 
 int ignoreSelfCollision(platform::SceneObject& root) {

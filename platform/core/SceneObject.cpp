@@ -296,6 +296,7 @@ struct CopyList {
     void add(const T* original, T* copy) { pairs.emplace_back(original, copy); }
     void sort() { std::sort(pairs.begin(), pairs.end()); }
     T* find(const T* original) const {
+        if (!original) return nullptr; // most links of a template are empty until its set-up
         auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair<const T*, T*>{original, nullptr});
         return it != pairs.end() && it->first == original ? it->second : nullptr;
     }
