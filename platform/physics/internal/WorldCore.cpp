@@ -632,7 +632,10 @@ BodyState* WorldCore::createBody(RigidBody& owner) {
     BodyState* s = acquireBody();
     s->owner = &owner;
     s->object = &owner.object();
-    WorldPose pose = worldPoseOf(*s->object);
+    // The parent's pose once, for the body's and for the sync's record.
+    const SceneObject* parent = s->object->parent();
+    WorldPose parentPose = parent ? worldPoseOf(*parent) : WorldPose{};
+    WorldPose pose = parent ? composeChild(parentPose, *s->object) : rootPose(*s->object);
     if (!finite(pose.position) || !std::isfinite(pose.rotation)) {
         report("physics: " + s->object->path() +
                " has a position that is not a number; its body starts at 0");
@@ -653,7 +656,7 @@ BodyState* WorldCore::createBody(RigidBody& owner) {
     def.enabled = owner.enabled();
     s->body = world_.CreateBody(&def);
     addBodyToList(s);
-    noteSynced(s, pose);
+    noteSynced(s, pose, parentPose);
     resetDrawnPose(s, pose);
     s->freezeX = owner.freezePositionX;
     s->freezeY = owner.freezePositionY;
