@@ -289,18 +289,22 @@ void BM_Ragdolls(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // At 200 figures one run's ratio swings by several percent with what the machine's other cores do
+    // to the shared cache and memory (the engine's passes wait on memory more than Box2D's do), so
+    // the ratio given is the median of nine runs there (five with continuous collision, whose runs
+    // take twice as long).
     for (int n : {10, 50, 200}) {
         benchmark::RegisterBenchmark("ragdolls", BM_Ragdolls)
             ->Args({n, 0})
             ->ArgNames({"n", "continuous"})
-            ->Iterations(n == 200 ? 5 : 7)
+            ->Iterations(n == 200 ? 9 : 7)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("ragdolls", BM_Ragdolls)
         ->Args({200, 1})
         ->ArgNames({"n", "continuous"})
-        ->Iterations(3)
+        ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

@@ -51,8 +51,10 @@ void WorldCore::BeginContact(b2Contact* contact) {
     e.genB = b->generation;
     e.key = key;
     e.serial = t.serial;
-    e.bodyObjectA = bodyObjectFor(a);
-    e.bodyObjectB = bodyObjectFor(b);
+    if (!stepping_) { // a step finds them after Box2D's passes
+        e.bodyObjectA = bodyObjectFor(a);
+        e.bodyObjectB = bodyObjectFor(b);
+    }
     e.pointCount = 0;
     b2Body* bodyA = (flipped ? fb : fa)->GetBody();
     b2Body* bodyB = (flipped ? fa : fb)->GetBody();
@@ -91,11 +93,24 @@ void WorldCore::EndContact(b2Contact* contact) {
         e.genB = b->generation;
         e.key = key;
         e.serial = t->serial;
-        e.bodyObjectA = bodyObjectFor(a);
-        e.bodyObjectB = bodyObjectFor(b);
+        if (!stepping_) {
+            e.bodyObjectA = bodyObjectFor(a);
+            e.bodyObjectB = bodyObjectFor(b);
+        }
         e.pointCount = 0;
     }
     touches_.erase(key);
+}
+
+// Which body a collider is on changes only by our calls, never while Box2D steps, so the bodies'
+// objects of the events a step recorded are what they were as each was recorded. Found here rather
+// than inside Box2D's contact pass, they cost it no waiting on our states and components.
+void WorldCore::findBodyObjects(std::size_t from) {
+    for (std::size_t i = from; i < events_.size(); ++i) {
+        ContactEvent& e = events_[i];
+        e.bodyObjectA = bodyObjectFor(e.a);
+        e.bodyObjectB = bodyObjectFor(e.b);
+    }
 }
 
 bool WorldCore::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {

@@ -143,9 +143,11 @@ void WorldCore::step(float dt) {
     refreshSprings();
     syncBeforeStep(dt);
     applyEffectors();
+    std::size_t recorded = events_.size();
     stepping_ = true;
     world_.Step(dt, velocityIterations_, positionIterations_);
     stepping_ = false;
+    findBodyObjects(recorded);
     undoStepFixUps();
     writePosesBack();
     flushEvents();

@@ -413,6 +413,8 @@ private:
     // list after one left it.
     static void addIgnoredId(ColliderState* s, std::uint32_t id);
     static void refreshIgnoredIds(ColliderState* s);
+    // The rigid bodies' objects of the events recorded from `from` on (inside a step, left for after it).
+    void findBodyObjects(std::size_t from);
     void prefetchEvent(const std::vector<ContactEvent>& batch, std::size_t i);
     void dispatch(ContactEvent& e);
     void deliverCollision(SceneObject& o, SceneObject* bodyObject, const Collision& c, bool begin);
