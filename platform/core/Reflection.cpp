@@ -136,16 +136,16 @@ bool canLink(const FieldType& type) {
 
 void forEachLink(Component& component, const std::function<void(const LinkSlot&)>& visit) {
     const TypeInfo& t = component.type();
+    if (t.holdsLinks == 0) return;
+    char* self = static_cast<char*>(t.self(&component));
     if (t.holdsLinks < 0) {
         for (auto& f : t.fields) {
-            if (canLink(*f.type)) t.linkFields.push_back(&f);
+            if (canLink(*f.type)) t.linkFields.push_back({&f, static_cast<char*>(f.address(self)) - self});
         }
         t.holdsLinks = t.linkFields.empty() ? 0 : 1;
     }
-    if (!t.holdsLinks) return;
-    void* self = t.self(&component);
-    for (const FieldInfo* f : t.linkFields)
-        visitValue(*f->type, f->address(self), visit);
+    for (const TypeInfo::LinkField& f : t.linkFields)
+        visitValue(*f.field->type, self + f.offset, visit);
 }
 
 } // namespace platform

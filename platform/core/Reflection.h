@@ -282,7 +282,13 @@ public:
     // Whether any field can hold a link (worked out on first use: -1 not yet, 0 no, 1 yes), and which
     // ones, so that copying a component walks only those.
     mutable signed char holdsLinks = -1;
-    mutable std::vector<const FieldInfo*> linkFields;
+    // Each with its place in the object, taken at the first copy (fixed for the class): the copy
+    // then reads the field without calling its address function.
+    struct LinkField {
+        const FieldInfo* field;
+        std::ptrdiff_t offset;
+    };
+    mutable std::vector<LinkField> linkFields;
     bool hasGuiHook = true;
 
     const FieldInfo* field(std::string_view fieldName) const;

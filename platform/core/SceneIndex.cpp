@@ -27,11 +27,19 @@ void pushKeepingRoom(std::vector<T*>& members, T* member, std::size_t room) {
 
 } // namespace
 
+SceneIndex::Bucket& SceneIndex::bucketOf(const std::type_info& type) {
+    Recent& recent =
+        recent_[((reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 56) % kRecent];
+    if (recent.type == &type) return *recent.bucket;
+    auto [it, fresh] = buckets_.try_emplace(&type);
+    if (fresh) order_.push_back(&it->second);
+    recent = {&type, &it->second};
+    return it->second;
+}
+
 void SceneIndex::add(Component& c) {
     if (c.bucket_) return;
-    auto [it, fresh] = buckets_.try_emplace(&typeid(c));
-    if (fresh) order_.push_back(&it->second);
-    Bucket& bucket = it->second;
+    Bucket& bucket = bucketOf(typeid(c));
     c.bucket_ = &bucket;
     c.bucketSlot_ = bucket.members.size();
     pushKeepingRoom(bucket.members, &c, bucket.room);
@@ -45,9 +53,7 @@ void SceneIndex::keepRoomFor(const SceneObject& tree) {
         t.members.reserve(t.members.size() + ++t.room);
         for (auto& c : o.components()) {
             const Component& component = *c;
-            auto [it, fresh] = buckets_.try_emplace(&typeid(component));
-            if (fresh) order_.push_back(&it->second);
-            Bucket& b = it->second;
+            Bucket& b = bucketOf(typeid(component));
             b.members.reserve(b.members.size() + ++b.room);
         }
         for (auto& child : o.children())
@@ -91,6 +97,8 @@ const RecycledVector<SceneIndex::Bucket*>& SceneIndex::matching(std::size_t slot
 }
 
 void SceneIndex::clear() {
+    for (Recent& r : recent_)
+        r = {};
     buckets_.clear();
     order_.clear();
     queries_.clear();

@@ -83,6 +83,16 @@ private:
     // Node-based, so a bucket's address never changes once made. Keyed by the class's type_info
     // (hashing its name each time costs more than the rest of a lookup).
     std::unordered_map<const std::type_info*, Bucket> buckets_;
+    // The buckets found last, by a slot the class's type_info hashes to: a spawn adds a few dozen
+    // components of a handful of classes, and the map's nodes are scattered. Buckets stay until
+    // clear(), which empties this too.
+    static constexpr std::size_t kRecent = 32;
+    struct Recent {
+        const std::type_info* type = nullptr;
+        Bucket* bucket = nullptr;
+    };
+    Recent recent_[kRecent];
+    Bucket& bucketOf(const std::type_info& type);
     std::vector<Bucket*> order_; // every bucket, in the order they were made
     RecycledVector<Query> queries_;
     std::unordered_map<std::string, TagBucket, TextHash, std::equal_to<>> tags_;
