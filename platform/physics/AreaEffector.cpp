@@ -35,7 +35,8 @@ void AreaEffector::onDisable() {
 void AreaEffector::applyForces(physics_internal::WorldCore& core) {
     float angle = (forceAngle + (useGlobalAngle ? 0.0f : object().rotation())) * kDegToRad;
     b2Vec2 direction(std::cos(angle), std::sin(angle));
-    std::vector<b2Body*> inside;
+    std::vector<b2Body*>& inside = core.effectorBodies();
+    inside.clear();
 
     // Overlaps are tested now rather than read from Box2D's contacts, so a field switched on for a
     // moment acts from its first step, also on bodies that were asleep.
@@ -59,7 +60,9 @@ void AreaEffector::applyForces(physics_internal::WorldCore& core) {
     } query;
     query.inside = &inside;
 
-    for (Collider* field : object().getAll<Collider>()) {
+    for (const auto& component : object().components()) {
+        auto* field = componentCast<Collider>(component.get());
+        if (!field || field->isDestroying()) continue;
         auto* fs = field->state();
         if (!field->isTrigger || !fs || !fs->attached) continue;
         for (b2Fixture* f : fs->fixtures) {

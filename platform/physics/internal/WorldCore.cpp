@@ -62,6 +62,7 @@ WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)), watch_(kBodiesRoom) {
         list->reserve(kBodiesRoom);
     specials_.reserve(kBodiesRoom);
     colliderScratch_.reserve(64); // one body's colliders
+    effectorBodies_.reserve(kBodiesRoom);
     // States, and the lists the order of bodies is rebuilt in, for a busy level (level 0's worst
     // crash has about 170 bodies and 175 colliders), so that a spawn in play takes none of them.
     bodyPool_.keepRoomFor(kStatesRoom);

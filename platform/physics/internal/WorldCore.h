@@ -341,6 +341,9 @@ public:
     // Effectors.
     void addEffector(AreaEffector* e);
     void removeEffector(AreaEffector* e);
+    // The list an effector gathers the bodies it pushes in, one effector after another, kept from
+    // step to step so that a field with bodies inside takes nothing from the heap.
+    std::vector<b2Body*>& effectorBodies() { return effectorBodies_; }
 
     // Ignored pairs.
     void ignore(ColliderState* a, ColliderState* b, bool on);
@@ -467,6 +470,7 @@ private:
     std::vector<JointState*> jointsWaiting_; // the batch being made, kept between steps
     std::vector<JointState*> springJoints_;
     std::vector<AreaEffector*> effectors_;
+    std::vector<b2Body*> effectorBodies_;
 
     // Pair keys of the ignored pairs whose two colliders both have many ignores (manyIgnores): the
     // others are told from the states themselves, so that a figure's dozens of pairs, made and
