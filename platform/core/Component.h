@@ -50,6 +50,8 @@ public:
     bool isCreated() const { return created_; }
     bool isSetUp() const { return setUp_; }
     bool isDestroying() const { return destroying_; }
+    // Whether its class has one of the contact hooks, so that contacts need be delivered to it.
+    bool hearsContacts() const { return hearsContacts_; }
 
     // Runs `sequence` now up to its first wait, then once per frame until it ends.
     void startSequence(Sequence sequence);
@@ -90,19 +92,22 @@ private:
     friend class SceneIndex;
     friend class HookList;
 
+    // What the passes over many components read (delivering a contact, calling a hook) comes first,
+    // beside the table pointer, so that each component they look at costs one line of memory.
     SceneObject* object_ = nullptr;
-    // The scene's lookups and hook lists that hold it, so it can leave them when it goes.
-    Scene* indexedIn_ = nullptr;
-    ComponentBucket* bucket_ = nullptr;
-    std::size_t bucketSlot_ = 0;
-    std::size_t hookSlots_[3] = {~std::size_t(0), ~std::size_t(0), ~std::size_t(0)}; // none: not listed
     bool enabled_ = true;
     bool created_ = false;      // onCreate has run
     bool enableHooked_ = false; // onEnable has run without a matching onDisable
     bool inEnableHook_ = false; // onEnable is running
     bool setUp_ = false;        // onSetUp has run
     bool setUpQueued_ = false;
-    bool destroying_ = false; // removal requested
+    bool destroying_ = false;    // removal requested
+    bool hearsContacts_ = false; // its class has a contact hook (set when added to an object)
+    // The scene's lookups and hook lists that hold it, so it can leave them when it goes.
+    Scene* indexedIn_ = nullptr;
+    ComponentBucket* bucket_ = nullptr;
+    std::size_t bucketSlot_ = 0;
+    std::size_t hookSlots_[3] = {~std::size_t(0), ~std::size_t(0), ~std::size_t(0)}; // none: not listed
 };
 
 // Base for every concrete component class: `class Foo : public Behaviour<Foo> { ... }`, or with a

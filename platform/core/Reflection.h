@@ -21,7 +21,9 @@
 
 namespace platform {
 
+class Collider;
 class Component;
+struct Collision;
 class ImmediateGui;
 class SceneObject;
 class TypeInfo;
@@ -279,6 +281,9 @@ public:
     // calls only those each frame and step. True when it cannot tell (a private override).
     bool hasFrameHook = true;
     bool hasFixedStepHook = true;
+    // The same for the contact hooks (collision begin and end, trigger enter and exit): a contact
+    // is delivered only to the components whose class hears one of them.
+    bool hasContactHook = true;
     // Whether any field can hold a link (worked out on first use: -1 not yet, 0 no, 1 yes), and which
     // ones, so that copying a component walks only those.
     mutable signed char holdsLinks = -1;
@@ -318,6 +323,26 @@ constexpr bool overridesFixedStep() {
     }
 }
 
+// A hook of Component's own is found on T as Component's member; any other is an override.
+template <class T>
+constexpr bool overridesContact() {
+    using CollisionHook = void (Component::*)(const Collision&);
+    using TriggerHook = void (Component::*)(Collider&);
+    if constexpr (requires {
+                      &T::onCollisionBegin;
+                      &T::onCollisionEnd;
+                      &T::onTriggerEnter;
+                      &T::onTriggerExit;
+                  }) {
+        return !std::is_same_v<decltype(&T::onCollisionBegin), CollisionHook> ||
+               !std::is_same_v<decltype(&T::onCollisionEnd), CollisionHook> ||
+               !std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook> ||
+               !std::is_same_v<decltype(&T::onTriggerExit), TriggerHook>;
+    } else {
+        return true;
+    }
+}
+
 template <class T>
 constexpr bool overridesGui() {
     if constexpr (requires { &T::onGui; }) {
@@ -343,6 +368,7 @@ const TypeInfo& TypeInfo::of() {
         t.hasFrameHook = detail::overridesFrame<T>();
         t.hasFixedStepHook = detail::overridesFixedStep<T>();
         t.hasGuiHook = detail::overridesGui<T>();
+        t.hasContactHook = detail::overridesContact<T>();
         return t;
     }();
     return info;

@@ -263,6 +263,7 @@ Vec2 SceneObject::transformDirection(Vec2 local) const {
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.hearsContacts_ = c.type().hasContactHook;
     components_.push_back(std::move(component));
     if (scene_) scene_->componentAdded(c);
     return c;

@@ -172,10 +172,13 @@ private:
     void setSceneRecursive(Scene* scene);
     bool parentActiveInHierarchy() const { return parent_ ? parent_->activeInHierarchy() : true; }
 
+    // What delivering a contact reads of an object and its parents lies together, so that the engine
+    // can ask for it early in one or two lines: the flags, the parent and the component list.
     bool activeSelf_ = true;
     bool destroying_ = false;
     bool destroyRequested_ = false; // Scene::destroy was asked for it this frame
     SceneObject* parent_ = nullptr;
+    ComponentList components_;
     Scene* scene_ = nullptr;
     // Bookkeeping of the TransformWatch that watches this object or one below it (set while either
     // is watched, or while a move of this object is reported and not yet taken).
@@ -184,7 +187,6 @@ private:
     std::uint32_t watchedBelow_ = 0; // the same summed over this object and all below it
     bool moveReported_ = false;
     ObjectList children_;
-    ComponentList components_;
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};

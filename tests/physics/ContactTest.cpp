@@ -32,6 +32,60 @@ struct Contacts : ::testing::Test {
     }
 };
 
+// Contacts are delivered only to components whose class has a contact hook; these are the ways a
+// class can have one, beside one that has none.
+class Quiet : public Behaviour<Quiet> {
+public:
+    static constexpr const char* kTypeName = "Quiet";
+    static void describe(Describe<Quiet>&) {}
+};
+
+class HiddenContactHook : public Behaviour<HiddenContactHook> {
+public:
+    static constexpr const char* kTypeName = "HiddenContactHook";
+    static void describe(Describe<HiddenContactHook>&) {}
+    int begins = 0;
+
+private:
+    void onCollisionBegin(const Collision&) override { ++begins; }
+};
+
+class ProbeWithMore : public Behaviour<ProbeWithMore, ContactProbe> {
+public:
+    static constexpr const char* kTypeName = "ProbeWithMore";
+    static void describe(Describe<ProbeWithMore>&) {}
+};
+
+class HearsOnlyTriggerExits : public Behaviour<HearsOnlyTriggerExits> {
+public:
+    static constexpr const char* kTypeName = "HearsOnlyTriggerExits";
+    static void describe(Describe<HearsOnlyTriggerExits>&) {}
+    void onTriggerExit(Collider&) override {}
+};
+
+TEST_F(Contacts, OnlyComponentsOfClassesWithAContactHookHearContactsAndAllOfThoseDo) {
+    EXPECT_FALSE(TypeInfo::of<Quiet>().hasContactHook);
+    EXPECT_FALSE(TypeInfo::of<RigidBody>().hasContactHook);
+    EXPECT_FALSE(TypeInfo::of<CircleCollider>().hasContactHook);
+    EXPECT_TRUE(TypeInfo::of<ContactProbe>().hasContactHook);
+    EXPECT_TRUE(TypeInfo::of<ProbeWithMore>().hasContactHook);
+    EXPECT_TRUE(TypeInfo::of<HearsOnlyTriggerExits>().hasContactHook);
+    EXPECT_TRUE(TypeInfo::of<HiddenContactHook>().hasContactHook) << "a private override cannot be seen";
+
+    game.ground();
+    SceneObject& ball = game.ball({0, 3}, 0.5f);
+    auto& quiet = ball.add<Quiet>();
+    auto& hidden = ball.add<HiddenContactHook>();
+    auto& inherited = ball.add<ProbeWithMore>();
+    EXPECT_FALSE(quiet.hearsContacts());
+    EXPECT_TRUE(inherited.hearsContacts());
+    ASSERT_TRUE(stepUntilBegin(inherited));
+    EXPECT_EQ(hidden.begins, 1);
+    auto copy = ball.clone();
+    EXPECT_FALSE(copy->get<Quiet>()->hearsContacts()) << "a copy's components are marked as they are added";
+    EXPECT_TRUE(copy->get<HiddenContactHook>()->hearsContacts());
+}
+
 // The bones of the game measure an impact as |n · v| × m from the first contact normal and their
 // velocity as the event arrives (after the step), i.e. the momentum along the normal.
 TEST_F(Contacts, ACollisionBeginReportsTheFirstNormalAndThePostStepVelocity) {

@@ -56,6 +56,7 @@ void WorldCore::BeginContact(b2Contact* contact) {
         e.bodyObjectB = bodyObjectFor(b);
     }
     e.pointCount = 0;
+    e.contactHint = contact;
     b2Body* bodyA = (flipped ? fb : fa)->GetBody();
     b2Body* bodyB = (flipped ? fa : fb)->GetBody();
     b2Vec2 at = bodyA->GetWorldCenter();
@@ -247,21 +248,50 @@ void WorldCore::flushEvents() {
     }
 }
 
-// Delivering an event reads both colliders' states, their components and their bodies, scattered
-// over memory: asked for a few events early, they arrive while the events before are delivered. A
-// state is asked for first and what it points at two events later, once it is there. Inlined by
-// force, for the reason given at WorldCore::prefetchAhead.
+// Delivering an event reads both colliders' states, their components, objects and bodies, the touch
+// and the contact, scattered over memory: asked for a few events early, they arrive while the events
+// before are delivered. Each is asked for once what points at it has arrived: the states six events
+// ahead, what they point at four ahead, the objects and the touch two ahead, and the objects'
+// components one ahead. Inlined by force, for the reason given at WorldCore::prefetchAhead.
 [[gnu::always_inline]] inline void WorldCore::prefetchEvent(const std::vector<ContactEvent>& batch,
                                                             std::size_t i) {
-    if (i + 4 < batch.size()) {
-        __builtin_prefetch(batch[i + 4].a);
-        __builtin_prefetch(batch[i + 4].b);
+    auto objectLines = [](const SceneObject& o) {
+        // Its flags, parent and component list lie together (see SceneObject).
+        const char* at = reinterpret_cast<const char*>(&o.components());
+        __builtin_prefetch(at - 16);
+        __builtin_prefetch(at + 23);
+    };
+    auto componentLines = [](const SceneObject& o) {
+        for (const auto& c : o.components())
+            __builtin_prefetch(c.get());
+    };
+    if (i + 6 < batch.size()) {
+        __builtin_prefetch(batch[i + 6].a);
+        __builtin_prefetch(batch[i + 6].b);
     }
-    if (i + 2 < batch.size()) {
-        for (const ColliderState* s : {batch[i + 2].a, batch[i + 2].b}) {
+    if (i + 4 < batch.size()) {
+        for (const ColliderState* s : {batch[i + 4].a, batch[i + 4].b}) {
             __builtin_prefetch(s->owner);
             __builtin_prefetch(s->body);
         }
+    }
+    // Only the objects of colliders that still live are looked at: a handler may have ended one.
+    auto live = [](const ContactEvent& e) { return e.a->generation == e.genA && e.b->generation == e.genB; };
+    if (i + 2 < batch.size() && live(batch[i + 2])) {
+        const ContactEvent& e = batch[i + 2];
+        for (const ColliderState* s : {e.a, e.b})
+            objectLines(s->owner->object());
+        for (const SceneObject* o : {e.bodyObjectA, e.bodyObjectB})
+            if (o) objectLines(*o);
+        __builtin_prefetch(touches_.home(e.key));
+        __builtin_prefetch(e.contactHint);
+    }
+    if (i + 1 < batch.size() && live(batch[i + 1])) {
+        const ContactEvent& e = batch[i + 1];
+        for (const ColliderState* s : {e.a, e.b})
+            componentLines(s->owner->object());
+        for (const SceneObject* o : {e.bodyObjectA, e.bodyObjectB})
+            if (o) componentLines(*o);
     }
 }
 
@@ -364,12 +394,12 @@ void WorldCore::dispatch(ContactEvent& e) {
 
 namespace {
 
-// The components that hear an event: set up, enabled and active, as for the other per-step hooks, and
-// not on an object that is being destroyed (whose components may have heard their last hook already).
-// Whether the object is being destroyed and whether it is active are found in one walk up its
-// parents; its activity is asked again only after a handler ran, since only a handler can change it
-// meanwhile. A bone has half a dozen components and hangs a few levels down: walking up again for
-// each of them cost more than the handlers.
+// The components that hear an event: of a class with a contact hook, set up, enabled and active, as
+// for the other per-step hooks, and not on an object that is being destroyed (whose components may
+// have heard their last hook already). Whether the object is being destroyed and whether it is active
+// are found in one walk up its parents; its activity is asked again only after a handler ran, since
+// only a handler can change it meanwhile. A bone has half a dozen components and hangs a few levels
+// down: walking up again for each of them cost more than the handlers.
 template <class F>
 void forEachReceiver(SceneObject& o, F&& f) {
     bool active = true;
@@ -381,7 +411,7 @@ void forEachReceiver(SceneObject& o, F&& f) {
     // Handlers may add components; walk by index.
     for (std::size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (!c->isSetUp() || !c->enabled() || c->isDestroying()) continue;
+        if (!c->hearsContacts() || !c->isSetUp() || !c->enabled() || c->isDestroying()) continue;
         if (!activeKnown) {
             active = o.activeInHierarchy();
             activeKnown = true;

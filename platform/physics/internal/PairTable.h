@@ -25,6 +25,9 @@ public:
         }
     }
 
+    // Where a search for `key` starts, for a pass over many keys to ask for it early.
+    const void* home(std::uint64_t key) const { return &slots_[hash(key) & (slots_.size() - 1)]; }
+
     // Room for `pairs` keys without growing.
     void reserve(std::size_t pairs) {
         while ((pairs + 1) * 4 > slots_.size() * 3)

@@ -261,6 +261,8 @@ struct ContactEvent {
     b2Vec2 points[b2_maxManifoldPoints];
     b2Vec2 normal{0, 0};
     b2Vec2 impact{0, 0}; // b's velocity minus a's at the first point as the contact began
+    // The contact that made the event, only to be asked for early: it may be gone by delivery.
+    const b2Contact* contactHint = nullptr;
 };
 
 struct Touch {
