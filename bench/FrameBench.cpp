@@ -4,9 +4,10 @@
 //   - lookups: a frame of a scene whose components look each other up, with 100 and with 1 000
 //     other objects in it (the cost must follow what is found, not the size of the scene);
 //   - speed: a whole self-driving run of level 0 headless, in game seconds per real second;
-//   - allocations: heap allocations per frame over 600 frames of level 0 with the interface, headless
-//     and in a window, on the renderer the window gets and on SDL's software one (under a virtual
-//     display when there is no display; see `make bench`).
+//   - allocations: heap allocations per frame over 600 frames of level 0 with the interface (and the
+//     blocks Box2D takes from its own region), headless and in a window, on the renderer the window
+//     gets and on SDL's software one (under a virtual display when there is no display; see
+//     `make bench`).
 // Each figure is printed beside its goal; the process is pinned to one core first.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include "app/RunFiles.h"
 #include "bench/Goals.h"
 #include "platform/core/Recycled.h"
+#include "platform/physics/internal/Box2dMemory.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiCanvas.h"
 #include "tests/support/AllocationCounter.h"
@@ -180,6 +182,9 @@ void allocations(Mode mode, const std::filesystem::path& scratch) {
     std::vector<bool> spawned;
     perFrame.reserve(static_cast<std::size_t>(measured));
     spawned.reserve(static_cast<std::size_t>(measured));
+    // Box2D takes its blocks from a region of its own rather than the heap: those count as well.
+    auto box2dTakes = [] { return platform::physics_internal::box2dMemoryUse().takes; };
+    std::uint64_t box2dBefore = box2dTakes();
     testing_support::AllocationScope scope;
     long frames = 0;
     std::uint64_t entered = 0, driver = 0, asideBefore = testing_support::setAsideCount();
@@ -188,7 +193,7 @@ void allocations(Mode mode, const std::filesystem::path& scratch) {
         if (frames > kWarmUpFrames) {
             std::uint64_t present = testing_support::setAsideCount() - asideBefore;
             driver += present;
-            perFrame.push_back(scope.count() - present);
+            perFrame.push_back(scope.count() - present + (box2dTakes() - box2dBefore));
             spawned.push_back(e.scene().objectsEntered() != entered);
             if (quietSites && spawned.back()) testing_support::forgetCallSitesAfter(sitesBeforeFrame);
         }
@@ -198,6 +203,7 @@ void allocations(Mode mode, const std::filesystem::path& scratch) {
         if (sites && frames == sitesTo) testing_support::stopRecordingCallSites();
         if (sites) sitesBeforeFrame = testing_support::callSitesRecorded();
         asideBefore = testing_support::setAsideCount();
+        box2dBefore = box2dTakes();
         scope.restart();
         return frames < kWarmUpFrames + measured;
     });

@@ -1,6 +1,11 @@
 #include "platform/core/Recycled.h"
 
 #include <atomic>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace platform {
 
@@ -28,6 +33,7 @@ constexpr std::size_t kClasses = kSmallClasses + 6;
 // Room for what a session's scenes keep in recycled storage at their busiest, with a wide margin:
 // a level with its vehicle, crowd and effects carves a few MiB. Pages never reached stay untouched.
 constexpr std::size_t kArenaBytes = std::size_t(32) << 20;
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -40,7 +46,14 @@ struct Arena {
     std::atomic<std::size_t> used{0};
     std::atomic<std::uint64_t> heapBlocks{0};
 
-    Arena() { begin = static_cast<char*>(::operator new(kArenaBytes)); }
+    // On huge pages where the system keeps them for those who ask: a pass over thousands of objects
+    // and components then waits less on the address translation.
+    Arena() {
+        begin = static_cast<char*>(::operator new(kArenaBytes, std::align_val_t(kHugePage)));
+#if defined(__linux__)
+        madvise(begin, kArenaBytes, MADV_HUGEPAGE);
+#endif
+    }
 
     void* carve(std::size_t bytes) {
         std::size_t at = used.load(std::memory_order_relaxed);

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/internal/Box2dMemory.h"
 
 namespace platform::physics_internal {
 
@@ -50,6 +51,7 @@ constexpr std::size_t kContactsRoom = 2048;
 } // namespace
 
 WorldCore::WorldCore() : world_(b2Vec2(0, -9.81f)), watch_(kBodiesRoom) {
+    prepareBox2dMemory();
     world_.SetContactListener(this);
     world_.SetContactFilter(this);
     b2BodyDef def;
