@@ -31,7 +31,7 @@ constexpr bool kOwnRegion = true;
 // Stretches are address space only: pages are backed as they are first written.
 constexpr int kSmallestShift = 4;
 constexpr int kClasses = 22;
-constexpr std::size_t kStretchBytes = std::size_t(64) << 20;
+constexpr std::size_t kStretchBytes = std::size_t(32) << 20;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 struct FreeBlock {
