@@ -23,12 +23,12 @@ constexpr bool kRecycle = true;
 constexpr bool kRecycle = true;
 #endif
 
-// Size classes of 16 bytes up to 4 KiB, then of powers of two up to 256 KiB (a list that grows large
-// now and then); larger blocks go to the heap each time.
+// Size classes of 16 bytes up to 4 KiB, then of powers of two up to 4 MiB (a list that grows large
+// now and then, the physics' list of every body); larger blocks go to the heap each time.
 constexpr std::size_t kClassBytes = 16;
 constexpr std::size_t kSmallClasses = 256;
 constexpr std::size_t kSmallest = 13; // 8 KiB: the first of the larger classes, 2 to the power of this
-constexpr std::size_t kClasses = kSmallClasses + 6;
+constexpr std::size_t kClasses = kSmallClasses + 10;
 
 // Room for what a session's scenes keep in recycled storage at their busiest, with a wide margin:
 // a level with its vehicle, crowd and effects carves a few MiB. Pages never reached stay untouched.

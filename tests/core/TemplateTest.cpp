@@ -145,10 +145,11 @@ TEST(RecycledStorage, NewBlocksAreCarvedFromTheArenaUntilItIsUsedUp) {
     EXPECT_EQ(takeRecycled(50 * 1024), list);
     giveRecycled(list, 50 * 1024);
 
-    void* huge = takeRecycled(1 << 20);
+    // The largest class holds 4 MiB.
+    void* huge = takeRecycled(8 << 20);
     EXPECT_EQ(recycledUse().heapBlocks, before.heapBlocks + 1);
-    static_cast<char*>(huge)[(1 << 20) - 1] = 1;
-    giveRecycled(huge, 1 << 20);
+    static_cast<char*>(huge)[(8 << 20) - 1] = 1;
+    giveRecycled(huge, 8 << 20);
 
     // Use the arena up (the blocks carved here are never touched, so no memory is spent on them).
     while (recycledUse().carvedBytes + 4096 <= recycledUse().arenaBytes)

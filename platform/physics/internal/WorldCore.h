@@ -89,12 +89,15 @@ public:
 
 private:
     static constexpr std::size_t kBlock = 32;
-    T& at(std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    T& at(std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const T& at(std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
     void addBlock() {
-        blocks_.push_back(std::make_unique<T[]>(kBlock));
+        blocks_.emplace_back(kBlock);
         free_.reserve(kBlock * blocks_.size());
     }
-    std::vector<std::unique_ptr<T[]>> blocks_;
+    // In recycled storage, beside the objects and components the states belong to (and on its
+    // huge pages): each block is made at its size once and never grows, so its states never move.
+    std::vector<RecycledVector<T>> blocks_;
     std::size_t used_ = 0;
     std::vector<T*> free_;
 };
@@ -441,7 +444,7 @@ private:
     // The order of the pre-step sync (parents before children), in which Box2D gets the calls for
     // bodies code moved; a body's rank is its place here. The slots are in an order of their own.
     std::vector<BodyState*> order_, orderScratch_;
-    std::vector<BodySlot> slots_, slotsScratch_;
+    RecycledVector<BodySlot> slots_, slotsScratch_;
     std::vector<HeldPose> heldPoses_;
     // By rank, while the slots are rearranged.
     std::vector<const BodyState*> parentStates_, anchors_;
