@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/core/Recycled.h"
+
 #include <cstdlib>
 #include <mutex>
 
@@ -12,18 +14,6 @@
 namespace platform::physics_internal {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnRegion = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnRegion = false;
-#else
-constexpr bool kOwnRegion = true;
-#endif
-#else
-constexpr bool kOwnRegion = true;
-#endif
 
 // Blocks of 16 bytes to 32 MiB in powers of two; each size class has a stretch of the region of its
 // own, so that a freed block's class follows from its address and Box2D's many blocks of one size
@@ -42,7 +32,9 @@ class Region {
 public:
     Region() {
 #if defined(__linux__)
-        if (!kOwnRegion) return;
+        // Where recycled storage is off (under the address sanitizer, so that it sees Box2D's blocks
+        // too), so is the region.
+        if (!recyclingStorage()) return;
         std::size_t bytes = kStretchBytes * kClasses;
         void* at = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
