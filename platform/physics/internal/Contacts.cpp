@@ -275,24 +275,22 @@ void WorldCore::flushEvents() {
             __builtin_prefetch(s->body);
         }
     }
+    // The objects an event is delivered to: both colliders' and, where they differ, their bodies'.
+    auto forEachObject = [](const ContactEvent& e, auto&& f) {
+        for (const ColliderState* s : {e.a, e.b})
+            f(s->owner->object());
+        for (const SceneObject* o : {e.bodyObjectA, e.bodyObjectB})
+            if (o) f(*o);
+    };
     // Only the objects of colliders that still live are looked at: a handler may have ended one.
     auto live = [](const ContactEvent& e) { return e.a->generation == e.genA && e.b->generation == e.genB; };
     if (i + 2 < batch.size() && live(batch[i + 2])) {
         const ContactEvent& e = batch[i + 2];
-        for (const ColliderState* s : {e.a, e.b})
-            objectLines(s->owner->object());
-        for (const SceneObject* o : {e.bodyObjectA, e.bodyObjectB})
-            if (o) objectLines(*o);
+        forEachObject(e, objectLines);
         __builtin_prefetch(touches_.home(e.key));
         __builtin_prefetch(e.contactHint);
     }
-    if (i + 1 < batch.size() && live(batch[i + 1])) {
-        const ContactEvent& e = batch[i + 1];
-        for (const ColliderState* s : {e.a, e.b})
-            componentLines(s->owner->object());
-        for (const SceneObject* o : {e.bodyObjectA, e.bodyObjectB})
-            if (o) componentLines(*o);
-    }
+    if (i + 1 < batch.size() && live(batch[i + 1])) forEachObject(batch[i + 1], componentLines);
 }
 
 Collision& WorldCore::scratchCollision(int side) {
